@@ -92,7 +92,8 @@ QString TWjSearchDef::condition(const TWjSearchCondition &c, const TDBAction &db
         if (c.value.trimmed().isEmpty())
             return {};
         const QString op = Operators(TWjSearchField::Number).contains(c.op) ? c.op : QStringLiteral("=");
-        return col + op + WjSql::CheckNumber(c.value, f.caption);
+        // Compared by value on every database (SQLite keeps money as decimal text).
+        return db.Dialect().NumericExpr(col) + op + WjSql::CheckNumber(c.value, f.caption);
     }
     case TWjSearchField::Text: {
         if (c.value.isEmpty())
