@@ -23,7 +23,7 @@ bool TWjSearchDef::Load(const QString &item, const QString &fileName)
     Sql = ini.ReadString(item, QStringLiteral("SQL"));
     Where = ini.ReadString(item, QStringLiteral("Where"));
     OrderBy = ini.ReadString(item, QStringLiteral("OrderBy"));
-    Fuzzy = ini.ReadString(item, QStringLiteral("Fuzzy")).trimmed() == QLatin1String("1");
+    Fuzzy = ini.ValueExists(item, QStringLiteral("Fuzzy")) ? (ini.ReadString(item, QStringLiteral("Fuzzy")).trimmed() == QLatin1String("1") ? 1 : 0) : -1;
     Fields.clear();
     for (const auto &kv : ini.ReadSectionValues(item)) {
         if (!kv.first.startsWith(QLatin1String("Field"), Qt::CaseInsensitive))
