@@ -9,6 +9,7 @@
 #pragma once
 #include "wjguiglobal.h"
 
+#include <QColor>
 #include <QHash>
 #include <QWidget>
 #include <functional>
@@ -40,6 +41,9 @@ public:
     QList<Column> Columns() const { return m_columns; }
     void SetFooter(const QString &field, FooterKind kind, const QString &text = QString());
     QString FooterValue(const QString &field) const;  // the text the footer shows
+    // The colour of the footer's text (bold always); invalid: the palette's.
+    void SetFooterColor(const QColor &color);
+    QColor FooterColor() const { return m_footerColor; }
     FooterKind FooterOf(const QString &field) const { return m_footers.value(field.toLower(), {NoFooter, QString()}).first; }
     void SetFrozenColumns(int count);
     void SetSortable(bool on) { m_sortable = on; }
@@ -80,6 +84,7 @@ private:
     QString m_sortField;
     bool m_sortDesc = false;
     std::function<QColor(int, const QString &)> m_color;
+    QColor m_footerColor;
 };
 
 namespace WjSql {
