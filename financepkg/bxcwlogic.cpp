@@ -43,6 +43,7 @@ bool SyncCreditMethods(TDBAction &db)
         return false;
     for (QString &m : wanted)
         m = WjText::LeftChars(m, PayTypeLength);
+    wanted << QString();  // no method at all leaves a document open too
     wanted.removeDuplicates();
     wanted.sort();
     const auto stored = [&db] {
@@ -76,8 +77,8 @@ QString DetailSql(const QString &partnerId, const QString &type)
 
 QString SummarySql(const QString &type)
 {
-    return QStringLiteral("select * from V_Cw_YsYfKHz where type=") + CheckType(type)
-           + QStringLiteral(" order by cast(OpenJe as numeric) desc, Client_Id");
+    return QStringLiteral("select * from %1 order by cast(OpenJe as numeric) desc, Client_Id")
+        .arg(CheckType(type) == QLatin1String("1") ? QStringLiteral("V_Cw_YsKHz") : QStringLiteral("V_Cw_YfKHz"));
 }
 
 // ---- Settlement ----

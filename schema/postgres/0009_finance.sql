@@ -2,23 +2,23 @@
 -- receipt vouchers with their lines (tCw_PayMst/tCw_Paydlt, tCw_ReceivMst/
 -- tCw_Receivdlt), single entries of other income and expense (tCw_QtszGl, sType 1
 -- income, 0 expense), vouchers of other income and expense (tCw_QtszMst/tCw_QtszDlt),
--- and the receivables and payables still open (V_Cw_YsYfKDetail, V_Cw_YsYfKHz).
--- Money columns are numeric(18,4). Operator names
--- (Biller, Kdr...) take a whole operator name. Voucher lines keep their position in
--- ItemIndex (1..n, as the voucher window shows them).
+-- and the receivables and payables still open (V_Cw_YsYfKDetail, V_Cw_YsKHz, V_Cw_YfKHz).
+-- Money columns are numeric(18,4). Operator names (Biller, Kdr...) take a whole
+-- operator name. Voucher lines keep their position in ItemIndex (1..n, as the
+-- voucher window shows them).
 --
 -- Which documents are still open (应收/应付):
 --   an audited sale (Yw_SaHead.SaFlag = 2) is a receivable of its client, an audited
---   purchase (Yw_InHead.InFlag = 2) a payable to its supplier, as long as its settlement
---   method (PayType, blanks at either end ignored) is empty or one of the credit
---   methods. The credit methods are the list [欠款结算方式] of sys\WjOptions.ini
---   (shipped: 月结, 赊欠, 欠款); tCw_QkPayType holds that list for the views, and the
---   finance package writes it again from the options file whenever it differs (before
---   it shows receivables or payables). A document is settled by writing a method that
---   is not a credit method into its PayType (the receivable/payable detail window);
---   it then leaves both views. Saved, not audited documents are never open: they may
---   still change. The amount is the document's total as its list shows it (V_Yw_SaHead,
---   V_Yw_InHead).
+--   purchase (Yw_InHead.InFlag = 2) a payable to its supplier, as long as its
+--   settlement method (PayType, blanks at either end ignored) is empty or one of the
+--   credit methods. The credit methods are the list [欠款结算方式] of sys\WjOptions.ini
+--   (shipped: 月结, 赊欠, 欠款). tCw_QkPayType holds '' (no method) and that list for
+--   the views; the finance package writes it again from the options file whenever it
+--   differs, before it shows receivables or payables. A document is settled by writing
+--   a method that is not a credit method into its PayType (the receivable/payable
+--   detail window); it then leaves both views. Saved, not audited documents are never
+--   open: they may still change. The amount is the document's total as its list shows
+--   it (V_Yw_SaHead, V_Yw_InHead).
 
 create table tCw_AccNo (
   AccNo  varchar(16) not null primary key
@@ -146,7 +146,8 @@ create table tCw_QtszDlt (
 );
 create index IX_tCw_QtszDlt_Mst on tCw_QtszDlt(MstId_Dlt);
 
--- The credit methods of the options file (see the rule above).
+-- The settlement methods that leave a document open (see the rule above): '' (none)
+-- and the credit methods of the options file.
 create table tCw_QkPayType (
   QkPayType  varchar(30) not null primary key
 );
@@ -161,40 +162,52 @@ create index IX_Yw_InHead_Open on Yw_InHead((coalesce(trim(PayType), '')), GysId
 
 -- The open documents (rule above), one row each: KhId the partner (client for type 1,
 -- supplier for type 2), mId the head's key, Bh its number, TPrice its total, YwDate
--- its date; KhName the partner's name as the document has it.
-create view V_Cw_YsYfKDetail as
+-- its date; KhName the partner's name as the document has it. Sales and purchases
+-- apart (V_Cw_YsKOpen, V_Cw_YfKOpen), and together (V_Cw_YsYfKDetail). The join reads
+-- only the audited documents of the listed methods (IX_Yw_SaHead_Open, IX_Yw_InHead_Open).
+create view V_Cw_YsKOpen as
 select h.ClientId as KhId, 1 as type, h.SaHead_Id as mId, h.Sa_AutoNum as Bh,
        coalesce((select sum(coalesce(d.SaNum1, 0) * coalesce(d.Sa_Price1, 0) + coalesce(d.SaNum2, 0) * coalesce(d.Sa_Price2, 0)
                             + coalesce(d.SaNum3, 0) * coalesce(d.Sa_Price3, 0))
                  from Yw_SaDetail d where d.SaMain_Id = h.SaHead_Id), 0) as TPrice,
        h.Sa_Date as YwDate, h.ClientName as KhName
 from Yw_SaHead h
-where h.SaFlag = 2
-  and coalesce(trim(h.PayType), '') in (select cast('' as varchar(30)) union all select QkPayType from tCw_QkPayType)
-union all
-select h.GysId, 2, h.InHead_ID, h.In_AutoNum,
-       coalesce((select sum(d.T_Price) from Yw_InDetail d where d.InMain_Id = h.InHead_ID), 0),
-       h.In_Date, h.ClientName
-from Yw_InHead h
-where h.InFlag = 2
-  and coalesce(trim(h.PayType), '') in (select cast('' as varchar(30)) union all select QkPayType from tCw_QkPayType);
+     join tCw_QkPayType k on k.QkPayType = coalesce(trim(h.PayType), '')
+where h.SaFlag = 2;
 
--- Who owes what: one row per partner with open documents (type 1 clients, 2
--- suppliers): Client_Id and ClientName (the partner's, or the documents' name when
--- the partner is gone), ClientNo, Lxdh, the number of open documents (BillCount),
--- their total (OpenJe) and the dates of the oldest and newest (FirstDate, LastDate).
-create view V_Cw_YsYfKHz as
-select s.type, s.KhId as Client_Id, p.ClientNo, coalesce(p.ClientName, s.KhName) as ClientName, p.Lxdh,
-       s.BillCount, s.OpenJe, s.FirstDate, s.LastDate
-from (select type, KhId, count(*) as BillCount, sum(TPrice) as OpenJe,
-             min(YwDate) as FirstDate, max(YwDate) as LastDate, max(KhName) as KhName
-      from V_Cw_YsYfKDetail where type = 1 group by type, KhId) s
-     left join Jb_Client p on p.Client_Id = s.KhId
+create view V_Cw_YfKOpen as
+select h.GysId as KhId, 2 as type, h.InHead_ID as mId, h.In_AutoNum as Bh,
+       coalesce((select sum(d.T_Price) from Yw_InDetail d where d.InMain_Id = h.InHead_ID), 0) as TPrice,
+       h.In_Date as YwDate, h.ClientName as KhName
+from Yw_InHead h
+     join tCw_QkPayType k on k.QkPayType = coalesce(trim(h.PayType), '')
+where h.InFlag = 2;
+
+create view V_Cw_YsYfKDetail as
+select KhId, type, mId, Bh, TPrice, YwDate, KhName from V_Cw_YsKOpen
 union all
-select s.type, s.KhId, p.ClientNo, coalesce(p.ClientName, s.KhName), p.Lxdh, s.BillCount, s.OpenJe, s.FirstDate, s.LastDate
-from (select type, KhId, count(*) as BillCount, sum(TPrice) as OpenJe,
-             min(YwDate) as FirstDate, max(YwDate) as LastDate, max(KhName) as KhName
-      from V_Cw_YsYfKDetail where type = 2 group by type, KhId) s
+select KhId, type, mId, Bh, TPrice, YwDate, KhName from V_Cw_YfKOpen;
+
+-- Who owes what: one row per partner with open documents, clients (V_Cw_YsKHz) and
+-- suppliers (V_Cw_YfKHz): Client_Id and ClientName (the partner's, or the documents'
+-- name when the partner is gone), ClientNo, Lxdh, the number of open documents
+-- (BillCount), their total (OpenJe) and the dates of the oldest and newest (FirstDate,
+-- LastDate). Grouped by +KhId: the open documents are read through their index and
+-- grouped afterwards, not every document read in partner order.
+create view V_Cw_YsKHz as
+select s.KhId as Client_Id, p.ClientNo, coalesce(p.ClientName, s.KhName) as ClientName, p.Lxdh,
+       s.BillCount, s.v4 as OpenJe, s.FirstDate, s.LastDate
+from (select +KhId as KhId, count(*) as BillCount, sum(TPrice) as v4, min(YwDate) as FirstDate,
+             max(YwDate) as LastDate, max(KhName) as KhName
+      from V_Cw_YsKOpen group by +KhId) s
+     left join Jb_Client p on p.Client_Id = s.KhId;
+
+create view V_Cw_YfKHz as
+select s.KhId as Client_Id, p.ClientNo, coalesce(p.ClientName, s.KhName) as ClientName, p.Lxdh,
+       s.BillCount, s.v4 as OpenJe, s.FirstDate, s.LastDate
+from (select +KhId as KhId, count(*) as BillCount, sum(TPrice) as v4, min(YwDate) as FirstDate,
+             max(YwDate) as LastDate, max(KhName) as KhName
+      from V_Cw_YfKOpen group by +KhId) s
      left join Jb_Gys p on p.Client_Id = s.KhId;
 
 -- Voucher lists: the head, the partner its code names (Client_Id, ClientName) and the

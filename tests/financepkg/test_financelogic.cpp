@@ -138,11 +138,11 @@ private slots:
         f->Sale(4, 2, "李建国", "2026-01-07", "赊欠", 2, {{1, "1000"}});
         f->Sale(5, 9, "老客户（已删除）", "2026-01-09", "赊欠", 2, {{1, "50"}});
         f->Purchase(1, 2, "朝阳轮胎", "2026-01-04", "赊欠", 2, "3040");
-        QCOMPARE(f->Rows("select type,Client_Id,ClientNo,ClientName,BillCount,OpenJe,FirstDate,LastDate from V_Cw_YsYfKHz where type=1 "
+        QCOMPARE(f->Rows("select Client_Id,ClientNo,ClientName,BillCount,OpenJe,FirstDate,LastDate from V_Cw_YsKHz "
                          "order by cast(OpenJe as numeric) desc"),
-                 QStringList({"1|2|KH0002|李建国|1|1000|2026-01-07|2026-01-07",
-                              "1|1|KH0001|顺达出租汽车公司|2|300|2026-01-02|2026-01-05",
-                              "1|9|null|老客户（已删除）|1|50|2026-01-09|2026-01-09"}));
+                 QStringList({"2|KH0002|李建国|1|1000|2026-01-07|2026-01-07",
+                              "1|KH0001|顺达出租汽车公司|2|300|2026-01-02|2026-01-05",
+                              "9|null|老客户（已删除）|1|50|2026-01-09|2026-01-09"}));
         TWjQuery list;
         TBxCwGl gl;
         gl.SetWjQuery(&list);
@@ -295,7 +295,7 @@ private slots:
         QCOMPARE(snapshot(), before);
         QVERIFY(p->shown.empty());
         // An empty list: no detail, no question.
-        db().SelectTable("select * from V_Cw_YsYfKHz where type=1", list);
+        db().SelectTable("select * from V_Cw_YsKHz", list);
         QVERIFY(list.IsEmpty());
         QVERIFY(!gl.GetYsYfKDetail("1"));
         QVERIFY(p->shown.empty());
