@@ -51,20 +51,20 @@ int TBxCwGl::QtszGl(int action)
 
 int TBxCwGl::QtszByItem(const QString &item, int action)
 {
-    if (item == QLatin1String("其他费用收入"))
+    if (item == QStringLiteral("其他费用收入"))
         return Cw_Qtfysr(action);
-    if (item == QLatin1String("其他费用支出"))
+    if (item == QStringLiteral("其他费用支出"))
         return Cw_Qtfyzc(action);
     return 0;
 }
 
 QString TBxCwGl::PageOfItem(const QString &item)
 {
-    if (item == QLatin1String("其他费用收入") || item == QLatin1String("其他费用支出"))
+    if (item == QStringLiteral("其他费用收入") || item == QStringLiteral("其他费用支出"))
         return QStringLiteral("其他收支管理");
-    if (item == QLatin1String("收款单管理"))
+    if (item == QStringLiteral("收款单管理"))
         return QStringLiteral("应收款管理");
-    if (item == QLatin1String("付款单管理"))
+    if (item == QStringLiteral("付款单管理"))
         return QStringLiteral("应付款管理");
     return item;
 }

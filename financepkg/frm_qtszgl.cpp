@@ -50,7 +50,7 @@ TfrmQtszGl::TfrmQtszGl(QWidget *parent) : TWjForm_Jb(parent)
 void TfrmQtszGl::FormShow()
 {
     Entity()->SetEdit(m_no);
-    if (windowTitle() == QLatin1String("其他费用支出"))
+    if (windowTitle() == QStringLiteral("其他费用支出"))
         SetValue(QStringLiteral("sType"), QStringLiteral("0"));
     // The lists offer: settlement methods, and the accounts the money goes to or comes
     // from. Every box keeps what it holds (nothing when adding, the entry's when editing).

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString NumberCode = QStringLiteral("IN_BH");
+const QString VoucherNumbers = QStringLiteral("IN_BH");  // shared by payment and receipt vouchers
 }
 
 TWjDocDef TfrmSfkMst::DocDef(const TSfkDef &def)
@@ -100,7 +100,7 @@ void TfrmSfkMst::FormShow()
     if (IsAdd()) {
         TWjBhgl bh;
         bh.SetConnection(CurDBAction);
-        SetValue(QStringLiteral("BillNo"), bh.GetBH(NumberCode));
+        SetValue(QStringLiteral("BillNo"), bh.GetBH(VoucherNumbers));
         SetValue(QStringLiteral("CheckDate"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     }
 }
@@ -124,7 +124,7 @@ void TfrmSfkMst::BeforeSubmit()
     if (IsAdd()) {
         TWjBhgl bh;
         bh.SetConnection(&db);
-        const QString taken = bh.TakeBH(NumberCode);
+        const QString taken = bh.TakeBH(VoucherNumbers);
         if (taken != number) {
             number = taken;
             SetValue(QStringLiteral("BillNo"), number);

@@ -301,6 +301,19 @@ private slots:
         QVERIFY(p->shown.empty());
     }
 
+    // The toolbar page of each finance item: the two kinds of other income and expense
+    // share one, the voucher items sit on the receivable and payable pages.
+    void pageOfItem()
+    {
+        const QList<QPair<QString, QString>> cases = {
+            {"其他费用收入", "其他收支管理"}, {"其他费用支出", "其他收支管理"}, {"其他收支管理", "其他收支管理"},
+            {"收款单管理", "应收款管理"},     {"付款单管理", "应付款管理"},     {"应收款管理", "应收款管理"},
+            {"财务帐管理", "财务帐管理"},     {"财务账管理", "财务账管理"},
+        };
+        for (const auto &[item, page] : cases)
+            QCOMPARE(TBxCwGl::PageOfItem(item), page);
+    }
+
     // A voucher goes with its lines after the question; No, or a voucher deleted
     // meanwhile, changes nothing; a failing statement undoes the lines' delete.
     void voucherDeleteTakesItsLines()
