@@ -583,6 +583,53 @@ private slots:
         QVERIFY(list->IsEmpty());
     }
 
+    // The demo data: who owes what on both sides, the demo vouchers with their lines,
+    // entries of income and expense, accounts and account numbers.
+    void demoFinance()
+    {
+        gl.reset();
+        list.reset();
+        f.reset();
+        t.reset();
+        t = std::make_unique<TestDatabase>(true, true);
+        t->LoginAdmin();
+        f = std::make_unique<FinanceFixture>(db());
+        list = std::make_unique<TWjQuery>();
+        gl = std::make_unique<TBxCwGl>();
+        gl->SetWjQuery(list.get());
+        struct Item { const char *item, *column; QStringList rows; };
+        const QList<Item> items = {
+            {"应收款管理", "ClientName", {"顺达出租汽车公司"}}, {"应付款管理", "ClientName", {"朝阳轮胎批发中心"}},
+            {"收款单管理", "ClientName", {"顺达出租汽车公司"}}, {"付款单管理", "ClientName", {"博世汽车配件杭州经销部"}},
+            {"其他费用收入", "Szxm", {"废旧轮胎回收"}},        {"其他费用支出", "Szxm", {"水电费", "一月份房租"}},
+            {"其他收支管理", "SzNo", {"QT202601310001"}},      {"财务帐管理", "cName", {"现金账户", "工商银行基本户"}},
+        };
+        for (const Item &i : items) {
+            openList(i.item);
+            QCOMPARE(column(list.get(), i.column), i.rows);
+        }
+        openList("应收款管理");
+        QCOMPARE(list->FieldByName("OpenJe").AsCurrency().ToString(), QString("2150"));
+        openList("应付款管理");
+        QCOMPARE(list->FieldByName("OpenJe").AsCurrency().ToString(), QString("3040"));
+        openList("其他收支管理");
+        d->When<TfrmQtszMst>([&](TfrmQtszMst *w) {
+            QCOMPARE(w->Grid()->FooterValue("SrJe"), QString("260"));
+            QCOMPARE(w->Grid()->FooterValue("ZcJe"), QString("158"));
+            button(w, "btnExit")->click();
+        });
+        gl->QtszGl(1);
+        openList("收款单管理");
+        d->When<TfrmReceivMst>([&](TfrmReceivMst *w) {
+            QCOMPARE(w->AccBox()->count(), 2);
+            QCOMPARE(w->Value("AccNo"), QString("1202020309001234"));
+            QCOMPARE(column(w->Lines()->DataSet(), "BusinessNo"), QStringList({"XS202601100001"}));
+            w->ExitButton()->click();
+        });
+        gl->Skd_Edit();
+        done();
+    }
+
     // The road of a shop's finance, as an operator takes it through the finance items:
     // other income and expense, an account, a receipt voucher, who owes what, and a
     // client's outstanding sales settled.
