@@ -46,6 +46,7 @@ TfrmYsYfkDetail::TfrmYsYfkDetail(QWidget *parent) : QDialog(parent), m_docs(new 
     m_method->setInsertPolicy(QComboBox::NoInsert);
     m_method->setToolTip(QStringLiteral("结算方式"));
     SetTextLimit(m_method, 30);
+    m_method->setMinimumWidth(130);
     SetComboboxItems(this);
     for (const QString &credit : BxCwLogic::CreditMethods()) {
         const int at = m_method->findText(credit);
