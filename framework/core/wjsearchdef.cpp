@@ -92,8 +92,9 @@ QString TWjSearchDef::condition(const TWjSearchCondition &c, const TDBAction &db
         if (c.value.trimmed().isEmpty())
             return {};
         const QString op = Operators(TWjSearchField::Number).contains(c.op) ? c.op : QStringLiteral("=");
-        // Compared by value on every database (SQLite keeps money as decimal text).
-        return db.Dialect().NumericExpr(col) + op + WjSql::CheckNumber(c.value, f.caption);
+        // Compared as numbers also where the column holds exact decimal text (SQLite's
+        // money columns and computed amounts), which would otherwise compare as text.
+        return QStringLiteral("cast(%1 as numeric)").arg(col) + op + WjSql::CheckNumber(c.value, f.caption);
     }
     case TWjSearchField::Text: {
         if (c.value.isEmpty())
