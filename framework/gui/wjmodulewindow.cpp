@@ -35,10 +35,13 @@ QString navFile()
     return CurCzy->NavIniPath.isEmpty() ? CurCzy->NavIniPathOfProduct() : CurCzy->NavIniPath;
 }
 
-// A value put into a statement template: a number as it is, anything else quoted.
+// A value put into a statement template: a number as it is, no value as null,
+// anything else quoted.
 QString templateValue(const QString &v)
 {
     static const QRegularExpression number(QStringLiteral("^-?[0-9]{1,18}(\\.[0-9]{1,8})?$"));
+    if (v.isEmpty())
+        return QStringLiteral("null");
     return number.match(v).hasMatch() ? v : TDBAction::QuotedStr(v);
 }
 
@@ -351,6 +354,10 @@ void TWjModuleWindow::prepareDetail(const QString &caption)
     case DetailShown:
         m_bar->SetDetailBoxVisible(false);
         showDetail(true);
+        break;
+    case DetailOffered:
+        m_bar->SetDetailBoxVisible(true);
+        showDetail(m_bar->DetailChecked());
         break;
     case DetailByNavFile: {
         const TIniFile nav(navFile());
