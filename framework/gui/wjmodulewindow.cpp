@@ -176,8 +176,9 @@ void TWjModuleWindow::AddPage(const QString &caption, const QList<Button> &butto
 TWjModuleWindow::Button TWjModuleWindow::PrintButton(const QString &caption)
 {
     return {caption, QString(), [this] {
+                // The main panel holds the grid (docked, it lives in the host's panel).
                 if (HasRows() && CurCzy)
-                    CurCzy->RunPrnDll(this, m_list, Caption());
+                    CurCzy->RunPrnDll(pnMain, m_list, Caption());
             }, true, QStringLiteral("btPrint"), false};
 }
 
