@@ -32,7 +32,7 @@ public:
         const QVariant h = db.Database().driver()->handle();
         if (qstrcmp(h.typeName(), "sqlite3*") == 0)
             m_lite = *static_cast<sqlite3 *const *>(h.data());
-        else if (qstrcmp(h.typeName(), "PGconn*") == 0)
+        else if (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0)
             m_pg = *static_cast<PGconn *const *>(h.data());
         else
             BenchFail(QStringLiteral("no handle of the database's own interface"));
