@@ -99,22 +99,10 @@ void TfrmJxcIn_Add_Bx::GoodsRead()
 void TfrmJxcIn_Add_Bx::CalcAmount()
 {
     // Blank counts as 0; anything else that is not a number leaves the amount as it is.
-    auto read = [](const QLineEdit *e, Currency *out) {
-        const QString t = e->text().trimmed();
-        if (t.isEmpty()) {
-            *out = Currency();
-            return true;
-        }
-        return Currency::TryParse(t, out);
-    };
+    const QLineEdit *const prices[3] = {m_price[0], m_price[1], m_price[2]};
     Currency total;
-    for (int u = 0; u < 3; ++u) {
-        Currency q, p;
-        if (!read(Quantity(u + 1), &q) || !read(m_price[u], &p))
-            return;
-        total += q.Mul(p);
-    }
-    m_amount->setText(total.ToString());
+    if (SumOfUnits(prices, &total))
+        m_amount->setText(total.ToString());
 }
 
 void TfrmJxcIn_Add_Bx::BatchLeft()
