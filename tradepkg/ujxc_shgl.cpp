@@ -139,13 +139,15 @@ void TfrmJxc_Shgl::SaleNumberLeft()
         return;
     TDBAction &db = *CurDBAction;
     const bool isNew = IsAdd() || n != m_openNumber;
+    const bool changed = m_changed;
+    m_changed = false;  // checked now, whatever the outcome
     if (isNew) {
         if (WjJxcRule::NumberDelivered(db, n, Value(QStringLiteral("Shgl_ID")))) {
             clearSale();
             Prompter().Warning(WjJxcRule::DeliveredText());
             return;
         }
-    } else if (!m_changed) {
+    } else if (!changed) {
         return;  // the number it opened with, untouched
     }
     const TDeliverySale sale = WjJxcRule::AuditedSaleByNumber(db, n);
