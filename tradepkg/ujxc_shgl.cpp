@@ -178,7 +178,9 @@ bool TfrmJxc_Shgl::PickSale()
     pick.DataSet()->SetConnection(CurDBAction);
     if (!pick.Execute())
         return false;
-    const QString key = pick.Values.value(QStringLiteral("SaHead_Id")).toString();
+    // The picked row (column names compare without case: the server database gives them
+    // in lower case).
+    const QString key = pick.DataSet()->FieldByName(QStringLiteral("SaHead_Id")).AsString();
     TDBAction &db = *CurDBAction;
     // Read again: another workstation may have delivered or un-audited it meanwhile.
     if (WjJxcRule::SaleDelivered(db, key, Value(QStringLiteral("Shgl_ID")))) {
