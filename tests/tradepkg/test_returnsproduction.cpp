@@ -3,6 +3,7 @@
 // by the title, lines through the goods search and the line dialogs, the save's
 // question and refusals, the stock box, audit and confirmation with their stock moves,
 // documents that open locked, and deletion through the entry points.
+#include "frmbxpartner.h"
 #include "tradefixture.h"
 #include "ujxc_sc_add_bx.h"
 #include "ujxc_sc_main_bx.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 class TestReturnsProduction : public TradeWindowTest
 {
@@ -80,6 +82,16 @@ private slots:
             QVERIFY(!w->findChild<QPushButton *>("btnAdd"));  // lines come from the search
             QVERIFY(items(w->findChild<QComboBox *>("ThYyW")).contains("质量问题"));
             w->SetValue("ThYy", "质量问题");
+            // The partner editor of the kind: clients for a sales return, else suppliers.
+            d->When<TfrmBxPartner>([&](TfrmBxPartner *e) {
+                QCOMPARE(e->windowTitle(), QString(type == "1" ? "客户资料" : "供应商资料"));
+                e->SetValue("ClientName", "新往来单位");
+                e->SaveButton()->click();
+            });
+            w->Partner()->NewButton()->click();
+            QCOMPARE(w->Partner()->Text(), QString("新往来单位"));
+            QCOMPARE(w->Value("KhId"), QString("3"));
+            QCOMPARE(count(QString(type == "1" ? "Jb_Client" : "Jb_Gys") + " where ClientName='新往来单位'"), 1);
             pickPartner(w, partner);
             search(w, {{1, {"0", "5", "0"}, {}, "H01"}}, [](TfrmBxSer_Mui_Tv *s) {
                 QCOMPARE(s->Kind(), TfrmBxSer_Mui_Tv::Return);
