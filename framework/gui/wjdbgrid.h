@@ -3,12 +3,14 @@
 // A table view over a TWjQuery with a footer row (line count, column sum or a fixed text
 // per column), whole-row selection, frozen leading columns, title-click sorting (in
 // memory, numbers by value; line grids of documents turn it off), cell colours, and column
-// layouts kept in ".\Sys\" + name + ".fmt" (captions, widths, order, visibility):
+// layouts kept in ".\Sys\" + name + ".fmt" (captions, widths, order, visibility; row
+// colours in its [Colors]: n=Field|Value|#RRGGBB):
 // InitFmt loads one, RunFmtTool edits it, SetViewItem picks the visible columns.
 // The grid follows the dataset's current record and moves it when a row is clicked.
 #pragma once
 #include "wjguiglobal.h"
 
+#include <QColor>
 #include <QHash>
 #include <QWidget>
 #include <functional>
@@ -65,6 +67,7 @@ private:
     void applyColumns();
     void syncFooter();
     void updateFrozen();
+    void applyColors();
     void titleClicked(int section);
 
     TWjQuery *m_ds = nullptr;
@@ -80,6 +83,8 @@ private:
     QString m_sortField;
     bool m_sortDesc = false;
     std::function<QColor(int, const QString &)> m_color;
+    struct ColorRule { QString field, value; QColor color; };
+    QList<ColorRule> m_colorRules;  // from the layout file
 };
 
 namespace WjSql {
