@@ -235,13 +235,13 @@ private slots:
         QCOMPARE(cell(w.get(), 0, 1), QStringLiteral("机油"));
         QCOMPARE(cell(w.get(), 0, 2), QString("G001"));
         QCOMPARE(cell(w.get(), 0, 3), QStringLiteral("3瓶"));
-        QCOMPARE(cell(w.get(), 0, 4), QString("106.5"));
+        QCOMPARE(cell(w.get(), 0, 4), QString("106.50"));
         QVERIFY(w->edCode->text().isEmpty());
         QCOMPARE(w->edNum->text(), QString("3"));  // not reset after a barcode
         scan(w.get(), "6900");
         QCOMPARE(cell(w.get(), 1, 3), QStringLiteral("3箱"));
         QCOMPARE(w->FooterText(3), QString("2"));
-        QCOMPARE(w->FooterText(4), QString("1306.5"));
+        QCOMPARE(w->FooterText(4), QString("1306.50"));
         QVERIFY(p->shown.empty());
         QCOMPARE(count("select count(*) from Yw_Pos_SaDetailTmp"), 0);  // nothing stored before payment
     }
@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(w->Ticket()->LineCount(), 1);
         QCOMPARE(cell(w.get(), 0, 1), QStringLiteral("黄油"));
         QCOMPARE(cell(w.get(), 0, 3), QStringLiteral("1.5公斤"));
-        QCOMPARE(cell(w.get(), 0, 4), QString("1.8"));
+        QCOMPARE(cell(w.get(), 0, 4), QString("1.80"));
         QCOMPARE(w->edNum->text(), QString("1"));
     }
 
@@ -277,8 +277,10 @@ private slots:
         auto w = window();
         w->edNum->setText(quantity);
         scan(w.get(), code);
-        QCOMPARE(cell(w.get(), 0, 4), amount);
         QCOMPARE(w->Ticket()->Due().ToString(), amount);
+        Currency shown;
+        QVERIFY(Currency::TryParse(amount, &shown));
+        QCOMPARE(cell(w.get(), 0, 4), shown.ToFixed(2));  // the grid shows money to the cent
     }
 
     void badCodesAndQuantitiesAddNothing_data()
@@ -385,9 +387,9 @@ private slots:
         key(w->edCode, Qt::Key_F4);
         QVERIFY(ran);
         QCOMPARE(cell(w.get(), 0, 3), QStringLiteral("2瓶"));
-        QCOMPARE(cell(w.get(), 0, 4), QString("60"));
-        QCOMPARE(cell(w.get(), 1, 4), QString("2.8"));
-        QCOMPARE(w->FooterText(4), QString("62.8"));
+        QCOMPARE(cell(w.get(), 0, 4), QString("60.00"));
+        QCOMPARE(cell(w.get(), 1, 4), QString("2.80"));
+        QCOMPARE(w->FooterText(4), QString("62.80"));
     }
 
     void paymentSavesPrintsAndOpensTheDrawer()
@@ -395,7 +397,7 @@ private slots:
         auto w = window();
         scan(w.get(), "6901");
         scan(w.get(), "21123400750");
-        QCOMPARE(w->FooterText(4), QString("37.3"));
+        QCOMPARE(w->FooterText(4), QString("37.30"));
         bool ran = false;
         whenModal<Tfrm_Pay>([&](Tfrm_Pay *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("付款"));
@@ -553,8 +555,8 @@ private slots:
         QStringList shown;
         for (int r = 0; r < 3; ++r)
             shown << cell(w2.get(), r, 0) + " " + cell(w2.get(), r, 1) + " " + cell(w2.get(), r, 3) + " " + cell(w2.get(), r, 4);
-        QCOMPARE(shown, QStringList({"1 机油 1瓶 35.5", "2 黄油 1.5公斤 1.8", "3 刹车片 2片 4.5"}));
-        QCOMPARE(w2->FooterText(4), QString("41.8"));
+        QCOMPARE(shown, QStringList({"1 机油 1瓶 35.50", "2 黄油 1.5公斤 1.80", "3 刹车片 2片 4.50"}));
+        QCOMPARE(w2->FooterText(4), QString("41.80"));
         QCOMPARE(count("select count(*) from Yw_Pos_Gd"), 0);
         QCOMPARE(count("select count(*) from Yw_Pos_GdDetail"), 0);
         // The recalled ticket pays under its own number.
@@ -873,7 +875,7 @@ private slots:
         for (int r = 0; r < 2; ++r)
             shown << cell(w.get(), r, 1) + " " + cell(w.get(), r, 3) + " " + cell(w.get(), r, 4) + " "
                          + line(w.get(), r, "Unit_Flag");
-        QCOMPARE(shown, QStringList({"机油 2瓶 71 2", "刹车片 1箱 80 1"}));
+        QCOMPARE(shown, QStringList({"机油 2瓶 71.00 2", "刹车片 1箱 80.00 1"}));
         QCOMPARE(w->Ticket()->Lines()->Value(0, w->Ticket()->Lines()->FieldIndex("In_Price")).value<Currency>().ToString(),
                  QString("26.4"));
     }
@@ -930,7 +932,7 @@ private slots:
         scan(w.get(), "6901234500073");  // 火花塞 by the pack
         QCOMPARE(w->Ticket()->LineCount(), 3);
         QCOMPARE(cell(w.get(), 2, 3), QStringLiteral("1盒"));
-        QCOMPARE(w->FooterText(4), QString("560"));  // 4 x 65 + 52 + 248
+        QCOMPARE(w->FooterText(4), QString("560.00"));  // 4 x 65 + 52 + 248
         QVERIFY(payWith(w.get(), "600"));
         QCOMPARE(demo.db().SelectValue("select count(*) from Yw_Pos_SaDetail where SaMain_Id=2").toInt(), 3);
         w.reset();

@@ -76,7 +76,7 @@ private slots:
             QCOMPARE(column(w->SaleLines(), "GoodsName"), QStringList({"火花塞", "轮胎"}));
             QCOMPARE(w->LineGrid()->FooterValue("Xh_SaDetail"), QString("2"));
             QCOMPARE(w->LineGrid()->FooterValue("GoodsName"), QString("合计"));
-            QCOMPARE(w->LineGrid()->FooterValue("T_Price"), QString("1165"));
+            QCOMPARE(w->LineGrid()->FooterValue("T_Price"), QString("1165.00"));
             w->SetValue("Sh_Jbr", "刘师傅");
             QVERIFY(w->Save());
         });

@@ -130,13 +130,13 @@ private slots:
             QCOMPARE(column(w->Lines(), "GoodsName"), QStringList({"火花塞", "轮胎"}));
             QCOMPARE(column(w->Lines(), "SaNum"), QStringList({"1箱2包", "3条"}));
             QCOMPARE(w->Grid()->FooterValue("GoodsName"), QString("合计"));
-            QCOMPARE(w->Grid()->FooterValue("T_Price"), QString("111.375"));
-            QCOMPARE(w->Grid()->FooterValue("T_Price_Kd"), QString("111.6"));
+            QCOMPARE(w->Grid()->FooterValue("T_Price"), QString("111.38"));  // shown to the cent
+            QCOMPARE(w->Grid()->FooterValue("T_Price_Kd"), QString("111.60"));
             w->Rise()->setValue(10);
             w->OkButton()->click();
             QCOMPARE(invoicePrices(), QStringList({"110/6.05/0", "0.14/0/0"}));  // 0.1375 -> 0.14
             QCOMPARE(w->Grid()->FooterValue("T_Price_Kd"), QString("122.52"));   // 110 + 12.1 + 0.42
-            QCOMPARE(w->Grid()->FooterValue("T_Price"), QString("111.375"));
+            QCOMPARE(w->Grid()->FooterValue("T_Price"), QString("111.38"));
             w->OkButton()->click();
             QCOMPARE(invoicePrices(), QStringList({"110/6.05/0", "0.14/0/0"}));
             w->Rise()->setValue(0);

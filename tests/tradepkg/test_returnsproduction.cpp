@@ -270,7 +270,7 @@ private slots:
             QCOMPARE(column(w->Lines()->DataSet(), "TNum"), QStringList({"3条", "1箱"}));
             QCOMPARE(w->Grid()->FooterValue("Xh_Scdetail"), QString("2"));
             QCOMPARE(w->Grid()->FooterValue("GoodsName"), QString("合计"));
-            QCOMPARE(w->Grid()->FooterValue("T_Price"), QString("137.5"));
+            QCOMPARE(w->Grid()->FooterValue("T_Price"), QString("137.50"));
             QVERIFY(w->Save());  // the number left empty
         });
         QCOMPARE(count("Yw_ScHead where ScFlag=0 and coalesce(Sc_AutoNum,'')='' and QcJbr='王敏' and Scry='李强'"), 1);

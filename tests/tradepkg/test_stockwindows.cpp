@@ -332,10 +332,10 @@ private slots:
             QCOMPARE(column(w->Purchases(), "InNum"), QStringList({"1箱3包", "2箱"}));
             QCOMPARE(column(w->Purchases(), "ClientName"), QStringList({"朝阳轮胎", "博世经销部"}));
             QCOMPARE(w->PurchaseGrid()->FooterValue("In_AutoNum"), QString("合计"));
-            QCOMPARE(w->PurchaseGrid()->FooterValue("T_Price"), QString("597"));
+            QCOMPARE(w->PurchaseGrid()->FooterValue("T_Price"), QString("597.00"));
             QCOMPARE(column(w->Sales(), "Sa_AutoNum"), QStringList{"XS1"});
             QCOMPARE(w->SaleGrid()->FooterValue("Sa_AutoNum"), QString("合计"));
-            QCOMPARE(w->SaleGrid()->FooterValue("T_Price"), QString("240.5"));
+            QCOMPARE(w->SaleGrid()->FooterValue("T_Price"), QString("240.50"));
             w->findChild<QPushButton *>("btnOk")->click();
             QVERIFY(!w->isVisible());
         });
