@@ -23,7 +23,7 @@ bool TWjSearchDef::Load(const QString &item, const QString &fileName)
     Sql = ini.ReadString(item, QStringLiteral("SQL"));
     Where = ini.ReadString(item, QStringLiteral("Where"));
     OrderBy = ini.ReadString(item, QStringLiteral("OrderBy"));
-    Fuzzy = ini.ReadString(item, QStringLiteral("Fuzzy")).trimmed() == QLatin1String("1");
+    Fuzzy = ini.ValueExists(item, QStringLiteral("Fuzzy")) ? (ini.ReadString(item, QStringLiteral("Fuzzy")).trimmed() == QLatin1String("1") ? 1 : 0) : -1;
     Fields.clear();
     for (const auto &kv : ini.ReadSectionValues(item)) {
         if (!kv.first.startsWith(QLatin1String("Field"), Qt::CaseInsensitive))
@@ -92,8 +92,9 @@ QString TWjSearchDef::condition(const TWjSearchCondition &c, const TDBAction &db
         if (c.value.trimmed().isEmpty())
             return {};
         const QString op = Operators(TWjSearchField::Number).contains(c.op) ? c.op : QStringLiteral("=");
-        // Compared by value on every database (SQLite keeps money as decimal text).
-        return db.Dialect().NumericExpr(col) + op + WjSql::CheckNumber(c.value, f.caption);
+        // Compared as numbers also where the column holds exact decimal text (SQLite's
+        // money columns and computed amounts), which would otherwise compare as text.
+        return QStringLiteral("cast(%1 as numeric)").arg(col) + op + WjSql::CheckNumber(c.value, f.caption);
     }
     case TWjSearchField::Text: {
         if (c.value.isEmpty())

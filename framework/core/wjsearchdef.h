@@ -51,7 +51,7 @@ public:
     QString Sql;
     QString Where;
     QString OrderBy;
-    bool Fuzzy = false;  // the item's default for fuzzy matching
+    int Fuzzy = -1;  // the item's default for fuzzy matching: 1, 0, or -1 when it gives none
     QList<TWjSearchField> Fields;
 
     // The user's order of the item's fields (columns), kept for the next Load.

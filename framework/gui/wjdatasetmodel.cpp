@@ -130,6 +130,8 @@ TWjFieldKind TWjDataSetModel::Kind(const QString &field) const
         k = WjFieldKind::Guess(field, m_ds->Value(r, fi), m_ds->FieldType(fi));
     if (k != TWjFieldKind::Auto)
         m_kinds.insert(fi, k);
+    else if (WjFieldKind::IsMoneyName(field))
+        return TWjFieldKind::Money;  // no value yet: an amount by its name (an empty footer shows 0.00)
     return k;
 }
 

@@ -181,6 +181,12 @@ QString TWjDBGrid::FooterValue(const QString &field) const
     return m_footer->item(0, col)->text();
 }
 
+void TWjDBGrid::SetFooterColor(const QColor &color)
+{
+    m_footerColor = color;
+    RefreshFooter();
+}
+
 void TWjDBGrid::RefreshFooter()
 {
     m_footerDirty = false;
@@ -214,6 +220,8 @@ void TWjDBGrid::RefreshFooter()
         }
         }
         auto *item = new QTableWidgetItem(text);
+        if (m_footerColor.isValid())
+            item->setForeground(m_footerColor);
         item->setTextAlignment(f.first == FooterSum || f.first == FooterCount ? int(Qt::AlignRight | Qt::AlignVCenter)
                                                                               : int(Qt::AlignLeft | Qt::AlignVCenter));
         m_footer->setItem(0, c, item);

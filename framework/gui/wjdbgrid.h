@@ -42,6 +42,9 @@ public:
     QList<Column> Columns() const { return m_columns; }
     void SetFooter(const QString &field, FooterKind kind, const QString &text = QString());
     QString FooterValue(const QString &field) const;  // the text the footer shows
+    // The colour of the footer's text (bold always); invalid: the palette's.
+    void SetFooterColor(const QColor &color);
+    QColor FooterColor() const { return m_footerColor; }
     FooterKind FooterOf(const QString &field) const { return m_footers.value(field.toLower(), {NoFooter, QString()}).first; }
     void SetFrozenColumns(int count);
     void SetSortable(bool on) { m_sortable = on; }
@@ -85,6 +88,7 @@ private:
     std::function<QColor(int, const QString &)> m_color;
     struct ColorRule { QString field, value; QColor color; };
     QList<ColorRule> m_colorRules;  // from the layout file
+    QColor m_footerColor;
 };
 
 namespace WjSql {

@@ -35,10 +35,13 @@ QString navFile()
     return CurCzy->NavIniPath.isEmpty() ? CurCzy->NavIniPathOfProduct() : CurCzy->NavIniPath;
 }
 
-// A value put into a statement template: a number as it is, anything else quoted.
+// A value put into a statement template: a number as it is, no value as null,
+// anything else quoted.
 QString templateValue(const QString &v)
 {
     static const QRegularExpression number(QStringLiteral("^-?[0-9]{1,18}(\\.[0-9]{1,8})?$"));
+    if (v.isEmpty())
+        return QStringLiteral("null");
     return number.match(v).hasMatch() ? v : TDBAction::QuotedStr(v);
 }
 
@@ -173,8 +176,9 @@ void TWjModuleWindow::AddPage(const QString &caption, const QList<Button> &butto
 TWjModuleWindow::Button TWjModuleWindow::PrintButton(const QString &caption)
 {
     return {caption, QString(), [this] {
+                // The main panel holds the grid (docked, it lives in the host's panel).
                 if (HasRows() && CurCzy)
-                    CurCzy->RunPrnDll(this, m_list, Caption());
+                    CurCzy->RunPrnDll(pnMain, m_list, Caption());
             }, true, QStringLiteral("btPrint"), false};
 }
 
@@ -351,6 +355,10 @@ void TWjModuleWindow::prepareDetail(const QString &caption)
     case DetailShown:
         m_bar->SetDetailBoxVisible(false);
         showDetail(true);
+        break;
+    case DetailOffered:
+        m_bar->SetDetailBoxVisible(true);
+        showDetail(m_bar->DetailChecked());
         break;
     case DetailByNavFile: {
         const TIniFile nav(navFile());

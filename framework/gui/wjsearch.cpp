@@ -65,8 +65,8 @@ bool TWjSearch::SelectItem(const QString &item)
         for (const TWjSearchField &f : m_def.Fields)
             m_field->addItem(f.caption);
     }
-    if (m_fuzzy)
-        m_fuzzy->setChecked(m_def.Fuzzy);
+    if (m_fuzzy && m_def.Fuzzy >= 0)
+        m_fuzzy->setChecked(m_def.Fuzzy == 1);
     fieldChanged();
     return true;
 }

@@ -239,7 +239,7 @@ TWjSearchMore::TWjSearchMore(const TWjSearchDef &def, QWidget *parent) : QDialog
     del->setObjectName(QStringLiteral("btDelCondition"));
     m_fuzzy = new QCheckBox(QStringLiteral("模糊"), this);
     m_fuzzy->setObjectName(QStringLiteral("ckFuzzy"));
-    m_fuzzy->setChecked(def.Fuzzy);
+    m_fuzzy->setChecked(def.Fuzzy == 1);
     row->addWidget(add);
     row->addWidget(del);
     row->addWidget(m_fuzzy);

@@ -9,6 +9,7 @@
 #include "posconfig.h"
 #include "posstartup.h"
 #include "posticket.h"
+#include "wjfieldkind.h"
 #include "wjdataset.h"
 #include "wjdbgrid.h"
 #include "wjinputs.h"
@@ -204,7 +205,7 @@ private slots:
             headers << w->dbgLines->View()->model()->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(headers, QStringList({"序", "商品名称", "商品编码", "数量", "金额"}));
         QCOMPARE(QStringList({w->FooterText(0), w->FooterText(1), w->FooterText(2), w->FooterText(3), w->FooterText(4)}),
-                 QStringList({"-", "合计", "------", "0", "0"}));
+                 QStringList({"-", "合计", "------", "0", "0.00"}));
         QStringList labels;
         for (QLabel *l : w->findChild<QWidget *>("gbKeys")->findChildren<QLabel *>())
             labels << l->text();
@@ -277,10 +278,8 @@ private slots:
         auto w = window();
         w->edNum->setText(quantity);
         scan(w.get(), code);
+        QCOMPARE(cell(w.get(), 0, 4), WjFieldKind::Format(amount, TWjFieldKind::Money));  // money with two decimals
         QCOMPARE(w->Ticket()->Due().ToString(), amount);
-        Currency shown;
-        QVERIFY(Currency::TryParse(amount, &shown));
-        QCOMPARE(cell(w.get(), 0, 4), shown.ToFixed(2));  // the grid shows money to the cent
     }
 
     void badCodesAndQuantitiesAddNothing_data()
@@ -346,7 +345,7 @@ private slots:
         p->answers = {true};
         key(w->edCode, Qt::Key_End);
         QCOMPARE(w->Ticket()->LineCount(), 0);
-        QCOMPARE(w->FooterText(4), QString("0"));
+        QCOMPARE(w->FooterText(4), QString("0.00"));
         p->Clear();
         key(w->edCode, Qt::Key_End);  // empty: nothing asked
         key(w->edCode, Qt::Key_Delete);
