@@ -185,7 +185,7 @@ private slots:
             QCOMPARE(w->Lines()->RecordCount(), 0);
             w->Rise()->setValue(10);
             QVERIFY(w->ApplyRise());
-            QCOMPARE(w->Grid()->FooterValue("T_Price_Kd"), QString("0"));
+            QCOMPARE(w->Grid()->FooterValue("T_Price_Kd"), QString("0.00"));
         });
         QCOMPARE(logTexts(), QStringList());
         QCOMPARE(invoicePrices(), QStringList({"100/5.5/0", "0.2/0/0"}));

@@ -349,8 +349,8 @@ private slots:
             QCOMPARE(w->HeadLabel("GoodsName")->text(), QString("气门嘴"));
             QCOMPARE(w->Purchases()->RecordCount(), 0);
             QCOMPARE(w->Sales()->RecordCount(), 0);
-            QCOMPARE(w->PurchaseGrid()->FooterValue("T_Price"), QString("0"));
-            QCOMPARE(w->SaleGrid()->FooterValue("T_Price"), QString("0"));
+            QCOMPARE(w->PurchaseGrid()->FooterValue("T_Price"), QString("0.00"));
+            QCOMPARE(w->SaleGrid()->FooterValue("T_Price"), QString("0.00"));
         });
         // An empty list: the window shows nothing, and nothing fails.
         listOf("select * from V_Yw_KcData_Pc where KcData_Id=0");
