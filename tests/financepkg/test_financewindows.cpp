@@ -205,7 +205,7 @@ private slots:
             button(w, "btnAdd")->click();
             addVoucherLine(w, "JH202601090002", "", "500.5");
             QCOMPARE(column(w->Lines()->DataSet(), "ItemIndex"), QStringList({"1", "2"}));
-            QCOMPARE(w->Grid()->FooterValue("Pay"), QString("2500.5"));
+            QCOMPARE(w->Grid()->FooterValue("Pay"), QString("2500.50"));
             QCOMPARE(w->Grid()->FooterValue("BusinessNo"), QString("合计"));
             QCOMPARE(f->Value("select count(*) from tCw_Paydlt"), QString("0"));  // nothing before the save
 
@@ -311,7 +311,7 @@ private slots:
             auto *pay = w->findChild<QLineEdit *>("edPay");
             QVERIFY(pay && pay->isReadOnly() && pay->text().isEmpty());
             QVERIFY(!w->Input("Pay"));
-            QCOMPARE(w->Grid()->FooterValue("Receiv"), QString("1150"));
+            QCOMPARE(w->Grid()->FooterValue("Receiv"), QString("1150.00"));
             clickRow(w->Grid(), 0);
             p->answers = {false};
             button(w, "btnDel")->click();
@@ -320,7 +320,7 @@ private slots:
             p->answers = {true};
             button(w, "btnDel")->click();
             QCOMPARE(column(w->Lines()->DataSet(), "BusinessNo"), QStringList({"XS2"}));
-            QCOMPARE(w->Grid()->FooterValue("Receiv"), QString("150"));
+            QCOMPARE(w->Grid()->FooterValue("Receiv"), QString("150.00"));
             typeInto(w->Input("Remark"), "改：只收 XS2");
             p->answers = {true};
             button(w, "btnSave")->click();
