@@ -12,6 +12,7 @@
 #include "wjdbaction.h"
 #include "wjsearchdef.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSqlDriver>
 #include <libpq-fe.h>
