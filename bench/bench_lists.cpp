@@ -32,7 +32,7 @@ public:
         const QVariant h = db.Database().driver()->handle();
         if (qstrcmp(h.typeName(), "sqlite3*") == 0)
             m_lite = *static_cast<sqlite3 *const *>(h.data());
-        else if (qstrcmp(h.typeName(), "PGconn*") == 0)
+        else if (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0)
             m_pg = *static_cast<PGconn *const *>(h.data());
         else
             BenchFail(QStringLiteral("no handle of the database's own interface"));
@@ -183,7 +183,7 @@ void run(TDBAction &db, const char *label)
                     QStringLiteral("delete from Yw_SaHead where SaHead_Id=%1").arg(kRows + 5000000)}},
            floor);
     // An edit or audit of a document half-way down: it keeps its place.
-    list.SetRecNo(500000);
+    list.SetRecNo(kRows / 2);
     const QString middle = list.FieldByName(QStringLiteral("SaHead_Id")).AsString();
     report(label, {QStringLiteral("sales: reread after an audit (middle)"), [&] {
                        db.ExecuteSQL(QStringLiteral("update Yw_SaHead set SaFlag=3-SaFlag where SaHead_Id=") + middle);
@@ -193,22 +193,23 @@ void run(TDBAction &db, const char *label)
                    },
                    {QStringLiteral("update Yw_SaHead set SaFlag=3-SaFlag where SaHead_Id=") + middle,
                     pageSql(QStringLiteral("wj_l.SaHead_Id desc"), 0), QStringLiteral("select count(*) from (%1) wj_l").arg(base),
-                    pageSql(QStringLiteral("wj_l.SaHead_Id desc"), 499800)}},
+                    pageSql(QStringLiteral("wj_l.SaHead_Id desc"), (kRows / 2 - 1) / page * page)}},
            floor);
     // A sort that moves the edited row: found by counting the rows before it.
     list.SortBy(QStringLiteral("Sa_Date"), true);
-    list.SetRecNo(300000);
+    const int place = kRows * 3 / 10;
+    list.SetRecNo(place);
     const QString moved = list.FieldByName(QStringLiteral("SaHead_Id")).AsString();
     report(label, {QStringLiteral("sales: reposition by key (date order)"), [&] {
                        list.SetRecNo(1);
-                       if (!list.Locate(QStringLiteral("SaHead_Id"), moved) || list.RecNo() != 300000)
+                       if (!list.Locate(QStringLiteral("SaHead_Id"), moved) || list.RecNo() != place)
                            BenchFail(QStringLiteral("the document was not found in its place"));
                    },
                    {QStringLiteral("select count(*) from (%1) wj_x where wj_x.SaHead_Id=%2").arg(base, moved),
                     QStringLiteral("select count(*) from (%1) wj_a, (select * from (%1) wj_x where wj_x.SaHead_Id=%2) wj_t "
                                    "where (wj_a.Sa_Date > wj_t.Sa_Date or (wj_a.Sa_Date = wj_t.Sa_Date and wj_a.SaHead_Id > wj_t.SaHead_Id))")
                         .arg(base, moved),
-                    pageSql(QStringLiteral("wj_l.Sa_Date desc,wj_l.SaHead_Id desc"), 299800)}},
+                    pageSql(QStringLiteral("wj_l.Sa_Date desc,wj_l.SaHead_Id desc"), (place - 1) / page * page)}},
            floor);
     // A delete: the row in its place.
     list.Open(sales);

@@ -50,3 +50,5 @@ from Yw_InHead h;
 -- The lists' usual orders and searches.
 create index IX_Yw_SaHead_Date on Yw_SaHead(Sa_Date);
 create index IX_Yw_InHead_Date on Yw_InHead(In_Date);
+create index IX_Yw_SaHead_Total on Yw_SaHead(TPrice_Raw);
+create index IX_Yw_InHead_Total on Yw_InHead(TPrice_Raw);
