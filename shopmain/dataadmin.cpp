@@ -98,6 +98,48 @@ int DeleteRange(TDBAction &db, const QDate &from, const QDate &to, const QString
     return heads;
 }
 
+QList<Volume> Volumes(TDBAction &db)
+{
+    QList<Volume> v{
+        {QStringLiteral("商品资料"), QStringLiteral("Jb_Goods")},       {QStringLiteral("客户资料"), QStringLiteral("Jb_Client")},
+        {QStringLiteral("供应商资料"), QStringLiteral("Jb_Gys")},       {QStringLiteral("员工资料"), QStringLiteral("Jb_Worker")},
+        {QStringLiteral("库存批次"), QStringLiteral("Yw_KcData")},      {QStringLiteral("进货单"), QStringLiteral("Yw_InHead")},
+        {QStringLiteral("销售单"), QStringLiteral("Yw_SaHead")},        {QStringLiteral("退货单"), QStringLiteral("Yw_ThHead")},
+        {QStringLiteral("生产单"), QStringLiteral("Yw_ScHead")},        {QStringLiteral("送货单"), QStringLiteral("Yw_Shgl")},
+        {QStringLiteral("前台销售小票"), QStringLiteral("Yw_Pos_SaHead")}, {QStringLiteral("付款单"), QStringLiteral("tCw_PayMst")},
+        {QStringLiteral("收款单"), QStringLiteral("tCw_ReceivMst")},    {QStringLiteral("其他收支单"), QStringLiteral("tCw_QtszMst")},
+        {QStringLiteral("保险单"), QStringLiteral("tBxMain")},          {QStringLiteral("操作日志"), QStringLiteral("WJ_SYS_LOG")},
+    };
+    for (Volume &x : v)
+        if (db.TableExists(x.table))
+            x.rows = db.SelectValue(QStringLiteral("select count(*) from %1").arg(x.table), 0).toInt();
+    return v;
+}
+
+QStringList BusinessTables()
+{
+    return {QStringLiteral("Yw_SaDetail_Kc"), QStringLiteral("Yw_InDetail"),    QStringLiteral("Yw_InHead"),
+            QStringLiteral("Yw_SaDetail"),    QStringLiteral("Yw_SaHead"),      QStringLiteral("Yw_ThDetail"),
+            QStringLiteral("Yw_ThHead"),      QStringLiteral("Yw_ScDetail"),    QStringLiteral("Yw_ScHead"),
+            QStringLiteral("Yw_Shgl"),        QStringLiteral("Yw_KcData"),      QStringLiteral("Yw_Pos_SaDetail"),
+            QStringLiteral("Yw_Pos_SaDetailTmp"), QStringLiteral("Yw_Pos_SaHead"), QStringLiteral("Yw_Pos_GdDetail"),
+            QStringLiteral("Yw_Pos_Gd"),      QStringLiteral("tCw_Paydlt"),     QStringLiteral("tCw_PayMst"),
+            QStringLiteral("tCw_Receivdlt"),  QStringLiteral("tCw_ReceivMst"),  QStringLiteral("tCw_QtszDlt"),
+            QStringLiteral("tCw_QtszMst"),    QStringLiteral("tCw_Cwzgl"),      QStringLiteral("tBxMain_Detail"),
+            QStringLiteral("tBxMain")};
+}
+
+int ClearBusiness(TDBAction &db)
+{
+    int rows = 0;
+    TWjTransaction tr(db);
+    for (const QString &t : BusinessTables())
+        if (db.TableExists(t))
+            rows += db.ExecuteCount(QStringLiteral("delete from %1").arg(t));
+    tr.Commit();
+    return rows;
+}
+
 } // namespace WjDataDelete
 
 // ---- Reminder data ----

@@ -37,6 +37,14 @@ QList<Count> CountRange(TDBAction &db, const QDate &from, const QDate &to);
 // heads were deleted. Raises EWjError (nothing deleted) for a reversed range.
 int DeleteRange(TDBAction &db, const QDate &from, const QDate &to, const QStringList &kinds, bool includeOpen);
 
+// "数据管理": how many rows each kind of data holds, and the clearing of all business
+// data (documents, stock, counter tickets, finance vouchers, insurance policies) for a
+// fresh start, keeping basic data, operators and settings; one transaction.
+struct Volume { QString caption; QString table; int rows = -1; };  // -1: no such table
+QList<Volume> Volumes(TDBAction &db);
+QStringList BusinessTables();
+int ClearBusiness(TDBAction &db);
+
 } // namespace WjDataDelete
 
 // ---- Reminder data ----

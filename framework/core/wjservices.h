@@ -63,6 +63,7 @@ class WJCORE_EXPORT TWjBhgl : public QObject
 public:
     using QObject::QObject;
     void SetConnection(TDBAction *db) { m_db = db; }
+    TDBAction *Connection() const { return m_db; }
     QString GetBH(const QString &code);
     void UPdateBH(const QString &code);
     QString TakeBH(const QString &code);
