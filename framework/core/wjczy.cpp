@@ -476,12 +476,12 @@ void TWjCzy::CzyManager()
 
 void TWjCzy::QxManager()
 {
-    if (!m_ui)
-        throw EWjError(QStringLiteral("没有登录界面。"));
     // Rights are given by those who manage operators: otherwise anyone could give
     // himself every right.
     if (!CheckQx(QStringLiteral("SYS_CZY")))
         return;
+    if (!m_ui)
+        throw EWjError(QStringLiteral("没有登录界面。"));
     m_ui->ShowRightsManager(*this);
 }
 
