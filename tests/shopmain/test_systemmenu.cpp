@@ -324,7 +324,7 @@ private slots:
         w->MenuAction("资料恢复")->trigger();
         QVERIFY2(p->Last().startsWith(QStringLiteral("数据已恢复。")), qPrintable(p->Last()));
         QCOMPARE(digest(), atBackup);
-        QCOMPARE(other->SelectValue("select LastSa_Price1 from Jb_Goods where Goods_Id=1").toString(), QString("12.5"));
+        QCOMPARE(other->SelectValue("select LastSa_Price1 from Jb_Goods where Goods_Id=1").toDouble(), 12.5);
         QCOMPARE(t->czy().CzyName, kAdmin);
         QCOMPARE(t->db().SelectValue("select count(*) from WJ_SYS_LOG where LOGTEXT like '资料恢复：%'").toInt(), 1);
         QCOMPARE(w->CurrentPage(), QString("nbPic"));
