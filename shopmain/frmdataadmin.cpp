@@ -230,13 +230,11 @@ TfrmWarnData::TfrmWarnData(QWidget *parent, const QDate &today) : QDialog(parent
                            {QStringLiteral("Top_Num"), QStringLiteral("最高库存量"), 70},
                            {QStringLiteral("Goods_Id"), QString(), 40, false}});
     gridLevel->SetFooter(QStringLiteral("WarnText"), TWjDBGrid::FooterCount);
-    const int warnCol = 0;
-    Q_UNUSED(warnCol);
     gridExpiry->SetCellColor([this](int row, const QString &field) {
         if (field.compare(QLatin1String("WarnText"), Qt::CaseInsensitive) != 0)
             return QColor();
         const int col = m_qExpiry->FieldIndex(QStringLiteral("WarnText"));
-        return m_qExpiry->Value(row, col).toString() == QStringLiteral("已过期") ? QColor(Qt::red) : QColor(0xC0, 0x60, 0x00);
+        return m_qExpiry->Value(row, col).toString() == QStringLiteral("已过期") ? QColor(0xFF, 0xB0, 0xB0) : QColor(0xFF, 0xE4, 0x9C);
     });
     Pages->addTab(gridExpiry, QStringLiteral("过期提醒"));
     Pages->addTab(gridLevel, QStringLiteral("库存上下限提醒"));

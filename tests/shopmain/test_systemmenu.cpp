@@ -184,6 +184,8 @@ private slots:
         QString pageWhileLocked;
         driver->When<TfrmSysGq>([&](TfrmSysGq *lock) {
             pageWhileLocked = w->CurrentPage();
+            lock->edPassword->setText("xyz");
+            QCOMPARE(lock->edPassword->displayText(), QString("###"));
             for (const char *typed : {"   ", "a b", " a b", " a b "}) {
                 lock->edPassword->setText(QString::fromUtf8(typed));
                 lock->TryEnter();
