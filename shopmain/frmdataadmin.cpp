@@ -613,7 +613,7 @@ bool Backup(QWidget *parent, TBackupFile &backup)
     return true;
 }
 
-bool Restore(QWidget *parent, TBackupFile &backup)
+bool Restore(QWidget *parent, TBackupFile &backup, const std::function<void()> &beforeRestore)
 {
     const QString file = WjFileDialog::GetOpenFileName(parent, QStringLiteral("资料恢复"), QStringLiteral("资料备份"), TBackupFile::FileFilter());
     if (file.isEmpty())
@@ -626,6 +626,8 @@ bool Restore(QWidget *parent, TBackupFile &backup)
                                  .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(aside)),
                              QStringLiteral("资料恢复")))
         return false;
+    if (beforeRestore)
+        beforeRestore();
     {
         Progress pd(parent, QStringLiteral("资料恢复"));
         try {

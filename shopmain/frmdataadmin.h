@@ -5,6 +5,7 @@
 #pragma once
 #include <QDate>
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -103,8 +104,9 @@ namespace WjBackupRun {
 bool Backup(QWidget *parent, TBackupFile &backup);
 // "资料恢复": asks for the file, checks it, asks, keeps the current data aside in the
 // program's "backup" folder, restores with a progress window, brings the schema up to
-// date and logs it. True when the data were replaced.
-bool Restore(QWidget *parent, TBackupFile &backup);
+// date and logs it. `beforeRestore` runs once the user has said yes, before the data
+// are replaced. True when the data were replaced.
+bool Restore(QWidget *parent, TBackupFile &backup, const std::function<void()> &beforeRestore = {});
 // The file the current data are kept in before a restore.
 QString AsideFile();
 } // namespace WjBackupRun

@@ -461,9 +461,10 @@ void TfrmMain::RestoreData()
     m_backup->SetConnection(CurDBAction);
     m_idleTimer->stop();
     // The docked list shows data that are about to be replaced: it goes first.
-    m_host.Release();
-    ShowPage(QStringLiteral("nbPic"));
-    const bool restored = WjBackupRun::Restore(this, *m_backup);
+    const bool restored = WjBackupRun::Restore(this, *m_backup, [this] {
+        m_host.Release();
+        ShowPage(QStringLiteral("nbPic"));
+    });
     restartIdle();
     if (!restored)
         return;

@@ -133,6 +133,27 @@ private slots:
         QCOMPARE(count("select count(*) from WJ_SYS_LOG where LOGTEXT like '数据删除：2025-01-01 至 2025-12-31%'"), 1);
     }
 
+    void clearingBusinessDataKeepsBasicData()
+    {
+        documents();
+        db().ExecuteSQL("insert into Jb_Client(Client_Id,ClientName) values(1,'顺达')");
+        TfrmDataManage w;
+        p->answers = {true};
+        p->inputs = {QStringLiteral("清")};  // not the confirmation word: nothing cleared
+        QVERIFY(!w.ClearNow());
+        QCOMPARE(p->Last(), QStringLiteral("输入不正确，数据没有清空。"));
+        QCOMPARE(count("select count(*) from Yw_InHead"), 3);
+        p->answers = {true};
+        p->inputs = {QStringLiteral("清空")};
+        QVERIFY(w.ClearNow());
+        for (const QString &table : WjDataDelete::BusinessTables())
+            if (db().TableExists(table))
+                QVERIFY2(count("select count(*) from " + table) == 0, qPrintable(table));
+        QCOMPARE(count("select count(*) from Jb_Goods"), 1);
+        QCOMPARE(count("select count(*) from Jb_Client"), 1);
+        QCOMPARE(count("select count(*) from WJ_SYS_CZY"), 1);
+    }
+
     void reminderDataFindsExpiringBatchesAndLevels()
     {
         const QDate today(2026, 3, 10);
