@@ -6,6 +6,7 @@
 #include "wjdataset.h"
 #include "wjdbaction.h"
 #include "wjdbgrid.h"
+#include "wjapplication.h"
 #include "wjerror.h"
 #include "wjexport.h"
 #include "wjfiledialog.h"
@@ -31,40 +32,6 @@
 #include <QVBoxLayout>
 
 namespace {
-template <typename F>
-bool said(F &&f)
-{
-    try {
-        f();
-        return true;
-    } catch (const EWjAbort &) {
-        return false;
-    } catch (const EWjError &e) {
-        Prompter().Warning(e.Message());
-        return false;
-    }
-}
-
-QPushButton *button(QWidget *parent, const QString &text, const QString &name)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QTableWidget *table(QWidget *parent, const QStringList &captions)
-{
-    auto *t = new QTableWidget(0, int(captions.size()), parent);
-    t->setObjectName(QStringLiteral("Grid"));
-    t->setHorizontalHeaderLabels(captions);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->horizontalHeader()->setStretchLastSection(true);
-    t->verticalHeader()->hide();
-    return t;
-}
-
 QDateEdit *dateEdit(QWidget *parent, const QDate &d, const QString &name)
 {
     auto *e = new QDateEdit(d, parent);
@@ -95,7 +62,7 @@ TfrmDataDelete::TfrmDataDelete(QWidget *parent) : QDialog(parent)
     top->addWidget(new QLabel(QStringLiteral("的单据"), this));
     top->addStretch(1);
     lay->addLayout(top);
-    Grid = table(this, {QStringLiteral("单据"), QStringLiteral("已完成"), QStringLiteral("未完成")});
+    Grid = NewRowTable(this, {QStringLiteral("单据"), QStringLiteral("已完成"), QStringLiteral("未完成")});
     for (const WjDataDelete::Kind &k : WjDataDelete::Kinds()) {
         const int r = Grid->rowCount();
         Grid->insertRow(r);
@@ -115,9 +82,9 @@ TfrmDataDelete::TfrmDataDelete(QWidget *parent) : QDialog(parent)
     lay->addWidget(note);
     auto *row = new QHBoxLayout;
     row->addStretch(1);
-    btnCount = button(this, QStringLiteral("统计[&T]"), QStringLiteral("btnCount"));
-    btnDelete = button(this, QStringLiteral("删除[&D]"), QStringLiteral("btnDelete"));
-    btnClose = button(this, QStringLiteral("关闭[&C]"), QStringLiteral("btnClose"));
+    btnCount = NewButton(this, QStringLiteral("统计[&T]"), QStringLiteral("btnCount"));
+    btnDelete = NewButton(this, QStringLiteral("删除[&D]"), QStringLiteral("btnDelete"));
+    btnClose = NewButton(this, QStringLiteral("关闭[&C]"), QStringLiteral("btnClose"));
     row->addWidget(btnCount);
     row->addWidget(btnDelete);
     row->addWidget(btnClose);
@@ -131,7 +98,7 @@ TfrmDataDelete::TfrmDataDelete(QWidget *parent) : QDialog(parent)
 
 void TfrmDataDelete::Count()
 {
-    said([&] {
+    WjTrySay([&] {
         const auto counts = WjDataDelete::CountRange(db(), deFrom->date(), deTo->date());
         for (int r = 0; r < counts.size() && r < Grid->rowCount(); ++r) {
             Grid->item(r, 1)->setText(QString::number(counts[r].finished));
@@ -152,7 +119,7 @@ bool TfrmDataDelete::DeleteNow()
     }
     const QDate from = deFrom->date(), to = deTo->date();
     QList<WjDataDelete::Count> counts;
-    if (!said([&] { counts = WjDataDelete::CountRange(db(), from, to); }))
+    if (!WjTrySay([&] { counts = WjDataDelete::CountRange(db(), from, to); }))
         return false;
     QStringList parts;
     int total = 0;
@@ -177,9 +144,9 @@ bool TfrmDataDelete::DeleteNow()
     if (!Prompter().Question(QStringLiteral("请再次确认：真的删除这 %1 张单据吗？").arg(total), QStringLiteral("数据删除")))
         return false;
     int deleted = 0;
-    if (!said([&] { deleted = WjDataDelete::DeleteRange(db(), from, to, kinds, cbOpen->isChecked()); }))
+    if (!WjTrySay([&] { deleted = WjDataDelete::DeleteRange(db(), from, to, kinds, cbOpen->isChecked()); }))
         return false;
-    said([&] { CurCzy->InsertLogData(QStringLiteral("数据删除：%1，共 %2 张单据").arg(range).arg(deleted)); });
+    WjTrySay([&] { CurCzy->InsertLogData(QStringLiteral("数据删除：%1，共 %2 张单据").arg(range).arg(deleted)); });
     Prompter().Information(QStringLiteral("已删除 %1 张单据。").arg(deleted));
     Count();
     return deleted > 0;
@@ -243,9 +210,9 @@ TfrmWarnData::TfrmWarnData(QWidget *parent, const QDate &today) : QDialog(parent
     auto *note = new QLabel(QStringLiteral("库存上下限以商品的第一单位计。"), this);
     row->addWidget(note);
     row->addStretch(1);
-    btnRefresh = button(this, QStringLiteral("刷新[&R]"), QStringLiteral("btnRefresh"));
-    btnExport = button(this, QStringLiteral("导出[&E]"), QStringLiteral("btnExport"));
-    btnClose = button(this, QStringLiteral("关闭[&C]"), QStringLiteral("btnClose"));
+    btnRefresh = NewButton(this, QStringLiteral("刷新[&R]"), QStringLiteral("btnRefresh"));
+    btnExport = NewButton(this, QStringLiteral("导出[&E]"), QStringLiteral("btnExport"));
+    btnClose = NewButton(this, QStringLiteral("关闭[&C]"), QStringLiteral("btnClose"));
     row->addWidget(btnRefresh);
     row->addWidget(btnExport);
     row->addWidget(btnClose);
@@ -293,7 +260,7 @@ TfrmDataImport::TfrmDataImport(QWidget *parent) : QDialog(parent)
     for (auto t : {TWjImport::Goods, TWjImport::Clients, TWjImport::Suppliers})
         cbTarget->addItem(TWjImport::TargetCaption(t), int(t));
     top->addWidget(cbTarget);
-    btnOpen = button(this, QStringLiteral("选择文件[&O]..."), QStringLiteral("btnOpen"));
+    btnOpen = NewButton(this, QStringLiteral("选择文件[&O]..."), QStringLiteral("btnOpen"));
     top->addWidget(btnOpen);
     lbFile = new QLabel(this);
     lbFile->setObjectName(QStringLiteral("lbFile"));
@@ -302,7 +269,7 @@ TfrmDataImport::TfrmDataImport(QWidget *parent) : QDialog(parent)
     auto *hint = new QLabel(QStringLiteral("文件为 Excel 工作簿（.xlsx）或 CSV：第一行是列名（如“商品名称”、“单位”、“售价”），以下每行一条资料。"), this);
     hint->setWordWrap(true);
     lay->addWidget(hint);
-    Preview = table(this, {});
+    Preview = NewRowTable(this, {});
     Preview->setObjectName(QStringLiteral("Preview"));
     lay->addWidget(Preview, 3);
     lbSummary = new QLabel(this);
@@ -315,8 +282,8 @@ TfrmDataImport::TfrmDataImport(QWidget *parent) : QDialog(parent)
     lay->addWidget(lbErrors, 1);
     auto *row = new QHBoxLayout;
     row->addStretch(1);
-    btnImport = button(this, QStringLiteral("导入[&I]"), QStringLiteral("btnImport"));
-    btnClose = button(this, QStringLiteral("取消[&C]"), QStringLiteral("btnClose"));
+    btnImport = NewButton(this, QStringLiteral("导入[&I]"), QStringLiteral("btnImport"));
+    btnClose = NewButton(this, QStringLiteral("取消[&C]"), QStringLiteral("btnClose"));
     btnImport->setEnabled(false);
     row->addWidget(btnImport);
     row->addWidget(btnClose);
@@ -343,7 +310,7 @@ bool TfrmDataImport::LoadFile(const QString &file)
     auto imp = std::make_unique<TWjImport>(db(), TWjImport::Target(cbTarget->currentData().toInt()));
     lbFile->setText(QDir::toNativeSeparators(QFileInfo(file).fileName()));
     lbFile->setToolTip(file);
-    if (!said([&] { imp->Load(file); })) {
+    if (!WjTrySay([&] { imp->Load(file); })) {
         m_import.reset();
         showRows();
         return false;
@@ -413,9 +380,9 @@ int TfrmDataImport::ImportNow()
     if (!Prompter().Question(ask, QStringLiteral("导入数据")))
         return 0;
     int n = 0;
-    if (!said([&] { n = m_import->Write(); }))
+    if (!WjTrySay([&] { n = m_import->Write(); }))
         return 0;
-    said([&] { CurCzy->InsertLogData(QStringLiteral("导入数据：%1 %2 条").arg(what).arg(n)); });
+    WjTrySay([&] { CurCzy->InsertLogData(QStringLiteral("导入数据：%1 %2 条").arg(what).arg(n)); });
     m_import.reset();
     showRows();
     Prompter().Information(QStringLiteral("已导入 %1 条%2。").arg(n).arg(what));
@@ -429,7 +396,7 @@ TfrmDataManage::TfrmDataManage(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmDataManage"));
     setWindowTitle(QStringLiteral("数据管理"));
     auto *lay = new QVBoxLayout(this);
-    Grid = table(this, {QStringLiteral("资料"), QStringLiteral("记录数")});
+    Grid = NewRowTable(this, {QStringLiteral("资料"), QStringLiteral("记录数")});
     lay->addWidget(Grid, 1);
     auto *note = new QLabel(QStringLiteral("“清空业务数据”删除全部单据、库存、前台小票、财务单据和保险单，保留商品、客户、供应商、员工等基础资料和系统设置，"
                                            "用于系统试用后正式启用。"), this);
@@ -437,8 +404,8 @@ TfrmDataManage::TfrmDataManage(QWidget *parent) : QDialog(parent)
     lay->addWidget(note);
     auto *row = new QHBoxLayout;
     row->addStretch(1);
-    btnClear = button(this, QStringLiteral("清空业务数据"), QStringLiteral("btnClear"));
-    btnClose = button(this, QStringLiteral("关闭[&C]"), QStringLiteral("btnClose"));
+    btnClear = NewButton(this, QStringLiteral("清空业务数据"), QStringLiteral("btnClear"));
+    btnClose = NewButton(this, QStringLiteral("关闭[&C]"), QStringLiteral("btnClose"));
     row->addWidget(btnClear);
     row->addWidget(btnClose);
     lay->addLayout(row);
@@ -477,9 +444,9 @@ bool TfrmDataManage::ClearNow()
         Prompter().Warning(QStringLiteral("输入不正确，数据没有清空。"));
         return false;
     }
-    if (!said([&] { WjDataDelete::ClearBusiness(db()); }))
+    if (!WjTrySay([&] { WjDataDelete::ClearBusiness(db()); }))
         return false;
-    said([&] { CurCzy->InsertLogData(QStringLiteral("清空业务数据")); });
+    WjTrySay([&] { CurCzy->InsertLogData(QStringLiteral("清空业务数据")); });
     Reload();
     Prompter().Information(QStringLiteral("业务数据已清空。"));
     return true;
@@ -498,9 +465,9 @@ TfrmSysTool::TfrmSysTool(QWidget *parent) : QDialog(parent)
     lay->addWidget(lbInfo, 1);
     auto *row = new QHBoxLayout;
     row->addStretch(1);
-    btnCheck = button(this, QStringLiteral("检查数据库"), QStringLiteral("btnCheck"));
-    btnCompact = button(this, QStringLiteral("整理数据库"), QStringLiteral("btnCompact"));
-    btnClose = button(this, QStringLiteral("关闭[&C]"), QStringLiteral("btnClose"));
+    btnCheck = NewButton(this, QStringLiteral("检查数据库"), QStringLiteral("btnCheck"));
+    btnCompact = NewButton(this, QStringLiteral("整理数据库"), QStringLiteral("btnCompact"));
+    btnClose = NewButton(this, QStringLiteral("关闭[&C]"), QStringLiteral("btnClose"));
     row->addWidget(btnCheck);
     row->addWidget(btnCompact);
     row->addWidget(btnClose);
@@ -529,7 +496,7 @@ TfrmSysTool::TfrmSysTool(QWidget *parent) : QDialog(parent)
 
 void TfrmSysTool::Check()
 {
-    said([&] {
+    WjTrySay([&] {
         if (db().Dialect().Name() == QLatin1String("sqlite")) {
             const QString r = db().SelectValue(QStringLiteral("PRAGMA integrity_check")).toString();
             if (r != QLatin1String("ok"))
@@ -546,7 +513,7 @@ void TfrmSysTool::Check()
 
 void TfrmSysTool::Compact()
 {
-    said([&] {
+    WjTrySay([&] {
         // Gives back the space of deleted rows and refreshes the planner's statistics.
         db().ExecuteSQL(QStringLiteral("VACUUM"));
         db().ExecuteSQL(QStringLiteral("ANALYZE"));
@@ -608,7 +575,7 @@ bool Backup(QWidget *parent, TBackupFile &backup)
             return false;
         }
     }
-    said([&] { CurCzy->InsertLogData(QStringLiteral("资料备份：") + QDir::toNativeSeparators(file)); });
+    WjTrySay([&] { CurCzy->InsertLogData(QStringLiteral("资料备份：") + QDir::toNativeSeparators(file)); });
     Prompter().Information(QStringLiteral("数据已备份到“%1”。").arg(QDir::toNativeSeparators(file)));
     return true;
 }
@@ -619,7 +586,7 @@ bool Restore(QWidget *parent, TBackupFile &backup, const std::function<void()> &
     if (file.isEmpty())
         return false;
     backup.MaxVersion = ShopSchema::LatestVersion();
-    if (!said([&] { backup.CheckFile(file); }))
+    if (!WjTrySay([&] { backup.CheckFile(file); }))
         return false;
     const QString aside = AsideFile();
     if (!Prompter().Question(QStringLiteral("恢复将用备份文件“%1”中的数据替换当前的全部数据。\n当前的数据会先保存到“%2”。\n您确定要恢复吗？")
@@ -643,11 +610,11 @@ bool Restore(QWidget *parent, TBackupFile &backup, const std::function<void()> &
         }
     }
     // A backup of an earlier version gets the later schema steps now.
-    said([&] {
+    WjTrySay([&] {
         for (const QString &notice : ShopSchema::Upgrade(db(), false))
             Prompter().Warning(notice);
     });
-    said([&] { CurCzy->InsertLogData(QStringLiteral("资料恢复：") + QDir::toNativeSeparators(file)); });
+    WjTrySay([&] { CurCzy->InsertLogData(QStringLiteral("资料恢复：") + QDir::toNativeSeparators(file)); });
     Prompter().Information(QStringLiteral("数据已恢复。恢复前的数据保存在“%1”。").arg(QDir::toNativeSeparators(aside)));
     return true;
 }

@@ -493,12 +493,17 @@ namespace {
 void systemHelpViewer(const QString &file, const QString &topic)
 {
     Q_UNUSED(topic);
+    bool installed = false;
     for (const char *viewer : {"xchm", "kchmviewer", "chmsee", "okular"}) {
         const QString exe = QStandardPaths::findExecutable(QString::fromLatin1(viewer));
+        installed = installed || !exe.isEmpty();
         if (!exe.isEmpty() && QProcess::startDetached(exe, {file}))
             return;
     }
-    throw EWjError(QStringLiteral("HHCtrl.OCX not installed!\r HTMLHELP cannot displayed!"));
+    // No viewer at all, or none that would start.
+    if (!installed)
+        throw EWjError(QStringLiteral("HHCtrl.OCX not installed!\r HTMLHELP cannot displayed!"));
+    throw EWjError(QStringLiteral("Function HTMLHELP cannot loaded!"));
 }
 
 TfrmMain::THelpViewer &helpViewer()

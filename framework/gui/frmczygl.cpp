@@ -3,6 +3,7 @@
 #include "wjdataset.h"
 #include "wjdbaction.h"
 #include "wjdbgrid.h"
+#include "wjapplication.h"
 #include "wjerror.h"
 #include "wjexport.h"
 #include "wjfields.h"
@@ -25,27 +26,6 @@
 
 namespace {
 // Runs a change of the session; its refusal is said and false returned.
-template <typename F>
-bool said(F &&f)
-{
-    try {
-        f();
-        return true;
-    } catch (const EWjAbort &) {
-        return false;
-    } catch (const EWjError &e) {
-        Prompter().Warning(e.Message());
-        return false;
-    }
-}
-
-QPushButton *button(QWidget *parent, const QString &text, const QString &name)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 } // namespace
 
 // ---- one operator ----
@@ -135,11 +115,11 @@ TfrmCzyGl::TfrmCzyGl(TWjCzy &czy, QWidget *parent) : QDialog(parent), m_czy(czy)
     Grid->verticalHeader()->hide();
     lay->addWidget(Grid, 1);
     auto *col = new QVBoxLayout;
-    btnAdd = button(this, QStringLiteral("增加[&A]"), QStringLiteral("btnAdd"));
-    btnEdit = button(this, QStringLiteral("修改[&E]"), QStringLiteral("btnEdit"));
-    btnDelete = button(this, QStringLiteral("删除[&D]"), QStringLiteral("btnDelete"));
-    btnPassword = button(this, QStringLiteral("重设密码[&P]"), QStringLiteral("btnPassword"));
-    btnClose = button(this, QStringLiteral("关闭[&C]"), QStringLiteral("btnClose"));
+    btnAdd = NewButton(this, QStringLiteral("增加[&A]"), QStringLiteral("btnAdd"));
+    btnEdit = NewButton(this, QStringLiteral("修改[&E]"), QStringLiteral("btnEdit"));
+    btnDelete = NewButton(this, QStringLiteral("删除[&D]"), QStringLiteral("btnDelete"));
+    btnPassword = NewButton(this, QStringLiteral("重设密码[&P]"), QStringLiteral("btnPassword"));
+    btnClose = NewButton(this, QStringLiteral("关闭[&C]"), QStringLiteral("btnClose"));
     for (QPushButton *b : {btnAdd, btnEdit, btnDelete, btnPassword})
         col->addWidget(b);
     col->addStretch(1);
@@ -183,7 +163,7 @@ void TfrmCzyGl::AddOperator()
     for (;;) {
         if (d.exec() != QDialog::Accepted)
             return;
-        if (said([&] { m_czy.AddOperator(d.edName->text(), d.seLevel->value(), d.edNote->text(), d.edPassword1->text()); }))
+        if (WjTrySay([&] { m_czy.AddOperator(d.edName->text(), d.seLevel->value(), d.edNote->text(), d.edPassword1->text()); }))
             break;
     }
     Reload();
@@ -204,7 +184,7 @@ void TfrmCzyGl::EditOperator()
     for (;;) {
         if (d.exec() != QDialog::Accepted)
             return;
-        if (said([&] { m_czy.UpdateOperator(name, d.seLevel->value(), d.edNote->text()); }))
+        if (WjTrySay([&] { m_czy.UpdateOperator(name, d.seLevel->value(), d.edNote->text()); }))
             break;
     }
     Reload();
@@ -217,7 +197,7 @@ void TfrmCzyGl::DeleteOperator()
         return;
     if (!Prompter().Question(QStringLiteral("您真的要删除操作员“%1”吗？该操作员的权限将一并删除。").arg(name)))
         return;
-    if (said([&] { m_czy.DeleteOperator(name); }))
+    if (WjTrySay([&] { m_czy.DeleteOperator(name); }))
         Reload();
 }
 
@@ -229,7 +209,7 @@ void TfrmCzyGl::ResetPassword()
     QString pw;
     if (!m_czy.Ui()->AskNewPassword(name, QStringLiteral("请为操作员“%1”设置新密码。").arg(name), &pw))
         return;
-    if (said([&] { m_czy.ResetPassword(name, pw); }))
+    if (WjTrySay([&] { m_czy.ResetPassword(name, pw); }))
         Prompter().Information(QStringLiteral("操作员“%1”的密码已重新设置。").arg(name));
 }
 
@@ -333,7 +313,7 @@ void TfrmQxGl::Save()
 {
     if (m_shown.isEmpty() || !tvQx->isEnabled())
         return;
-    if (said([&] { m_czy.SetOperatorRights(m_shown, CheckedCodes()); })) {
+    if (WjTrySay([&] { m_czy.SetOperatorRights(m_shown, CheckedCodes()); })) {
         m_dirty = false;
         Prompter().Information(QStringLiteral("操作员“%1”的权限已保存。").arg(m_shown));
     }
@@ -361,9 +341,9 @@ TfrmLogView::TfrmLogView(TWjCzy &czy, QWidget *parent) : QDialog(parent), m_czy(
     cbCzy->addItem(QStringLiteral("全部操作员"));
     for (const TWjCzy::Operator &o : m_czy.OperatorList())
         cbCzy->addItem(o.name);
-    btnQuery = button(this, QStringLiteral("查询[&Q]"), QStringLiteral("btnQuery"));
-    btnExport = button(this, QStringLiteral("导出[&E]"), QStringLiteral("btnExport"));
-    btnClose = button(this, QStringLiteral("关闭[&C]"), QStringLiteral("btnClose"));
+    btnQuery = NewButton(this, QStringLiteral("查询[&Q]"), QStringLiteral("btnQuery"));
+    btnExport = NewButton(this, QStringLiteral("导出[&E]"), QStringLiteral("btnExport"));
+    btnClose = NewButton(this, QStringLiteral("关闭[&C]"), QStringLiteral("btnClose"));
     top->addWidget(new QLabel(QStringLiteral("日期从"), this));
     top->addWidget(deFrom);
     top->addWidget(new QLabel(QStringLiteral("到"), this));

@@ -1,4 +1,5 @@
 #include "frmsyssetup.h"
+#include "wjapplication.h"
 #include "wjerror.h"
 #include "wjfields.h"
 #include "wjinputs.h"
@@ -17,32 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-template <typename F>
-bool said(F &&f)
-{
-    try {
-        f();
-        return true;
-    } catch (const EWjAbort &) {
-        return false;
-    } catch (const EWjError &e) {
-        Prompter().Warning(e.Message());
-        return false;
-    }
-}
-
-QTableWidget *table(QWidget *parent, const QStringList &captions)
-{
-    auto *t = new QTableWidget(0, int(captions.size()), parent);
-    t->setObjectName(QStringLiteral("Grid"));
-    t->setHorizontalHeaderLabels(captions);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
-    t->horizontalHeader()->setStretchLastSection(true);
-    t->verticalHeader()->hide();
-    return t;
-}
-
 QTableWidgetItem *fixed(const QString &text)
 {
     auto *it = new QTableWidgetItem(text);
@@ -115,7 +90,7 @@ TfrmOptions::TfrmOptions(TOptions &options, QWidget *parent) : QDialog(parent), 
     connect(btnDelList, &QPushButton::clicked, this, [this] {
         if (m_list.isEmpty() || !Prompter().Question(QStringLiteral("您真的要删除列表“%1”及其全部选项吗？").arg(m_list)))
             return;
-        if (!said([&] { m_options.SetOptionValues(m_list, {}); }))
+        if (!WjTrySay([&] { m_options.SetOptionValues(m_list, {}); }))
             return;
         m_dirty = false;
         m_list.clear();
@@ -178,7 +153,7 @@ bool TfrmOptions::Save()
     QStringList values;
     for (int i = 0; i < lbValues->count(); ++i)
         values << lbValues->item(i)->text();
-    if (!said([&] { m_options.SetOptionValues(m_list, values); }))
+    if (!WjTrySay([&] { m_options.SetOptionValues(m_list, values); }))
         return false;
     m_dirty = false;
     ShowList(m_list);
@@ -192,7 +167,8 @@ TfrmParams::TfrmParams(TWjPuFlag &params, QWidget *parent) : QDialog(parent), m_
     setObjectName(QStringLiteral("frmParams"));
     setWindowTitle(QStringLiteral("参数设置"));
     auto *lay = new QVBoxLayout(this);
-    Grid = table(this, {QStringLiteral("参数组"), QStringLiteral("参数"), QStringLiteral("值"), QStringLiteral("说明")});
+    Grid = NewRowTable(this, {QStringLiteral("参数组"), QStringLiteral("参数"), QStringLiteral("值"), QStringLiteral("说明")});
+    Grid->setEditTriggers(QAbstractItemView::AllEditTriggers);  // the values
     lay->addWidget(Grid, 1);
     const auto b = buttons(this, lay, {{QStringLiteral("保存[&S]"), QStringLiteral("btnSave")}, {QStringLiteral("关闭[&C]"), QStringLiteral("btnClose")}});
     btnSave = b[0];
@@ -229,7 +205,7 @@ bool TfrmParams::Save()
             Grid->setCurrentItem(v);
             return false;
         }
-        if (!said([&] { m_params.WriteValue(Grid->item(i, 0)->text(), Grid->item(i, 1)->text(), v->text()); }))
+        if (!WjTrySay([&] { m_params.WriteValue(Grid->item(i, 0)->text(), Grid->item(i, 1)->text(), v->text()); }))
             return false;
         v->setData(Qt::UserRole, v->text());
     }
@@ -244,8 +220,9 @@ TfrmBhgl::TfrmBhgl(TWjBhgl &bh, QWidget *parent) : QDialog(parent), m_bh(bh)
     setWindowTitle(QStringLiteral("编号管理"));
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(new QLabel(QStringLiteral("编号 = 前缀 + 日期部分 + 流水号（有日期部分时每天从1开始）。"), this));
-    Grid = table(this, {QStringLiteral("代码"), QStringLiteral("名称"), QStringLiteral("前缀"), QStringLiteral("日期部分"),
+    Grid = NewRowTable(this, {QStringLiteral("代码"), QStringLiteral("名称"), QStringLiteral("前缀"), QStringLiteral("日期部分"),
                         QStringLiteral("流水号位数"), QStringLiteral("当前流水号"), QStringLiteral("下一个编号")});
+    Grid->setEditTriggers(QAbstractItemView::AllEditTriggers);  // name, prefix, last number
     lay->addWidget(Grid, 1);
     const auto b = buttons(this, lay, {{QStringLiteral("保存[&S]"), QStringLiteral("btnSave")}, {QStringLiteral("关闭[&C]"), QStringLiteral("btnClose")}});
     btnSave = b[0];
@@ -322,7 +299,7 @@ bool TfrmBhgl::Save()
         if (c.curNo < was
             && !Prompter().Question(QStringLiteral("“%1”的当前流水号改小后，可能产生与已有单据相同的编号。确实要改为 %2 吗？").arg(c.name).arg(c.curNo)))
             return false;
-        if (!said([&] { m_bh.SaveCode(c); }))
+        if (!WjTrySay([&] { m_bh.SaveCode(c); }))
             return false;
     }
     Reload();
@@ -343,8 +320,7 @@ TfrmCyy::TfrmCyy(TWjCyy &cyy, QWidget *parent) : QDialog(parent), m_cyy(cyy)
     cbGroup->setObjectName(QStringLiteral("cbGroup"));
     top->addWidget(cbGroup, 1);
     lay->addLayout(top);
-    Grid = table(this, {QStringLiteral("分类"), QStringLiteral("常用语")});
-    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid = NewRowTable(this, {QStringLiteral("分类"), QStringLiteral("常用语")});
     lay->addWidget(Grid, 1);
     const auto b = buttons(this, lay, {{QStringLiteral("增加[&A]"), QStringLiteral("btnAdd")}, {QStringLiteral("修改[&E]"), QStringLiteral("btnEdit")},
                                        {QStringLiteral("删除[&D]"), QStringLiteral("btnDelete")}, {QStringLiteral("关闭[&C]"), QStringLiteral("btnClose")}});
@@ -385,7 +361,7 @@ void TfrmCyy::AddPhrase()
         return;
     if (!Prompter().Input(QStringLiteral("增加常用语"), QStringLiteral("常用语："), &p.text, false))
         return;
-    if (!said([&] { m_cyy.Save(p); }))
+    if (!WjTrySay([&] { m_cyy.Save(p); }))
         return;
     if (cbGroup->findText(p.group.trimmed()) < 0) {
         const QSignalBlocker quiet(cbGroup);
@@ -405,7 +381,7 @@ void TfrmCyy::EditPhrase()
     p.text = Grid->item(r, 1)->text();
     if (!Prompter().Input(QStringLiteral("修改常用语"), QStringLiteral("常用语："), &p.text, false))
         return;
-    if (said([&] { m_cyy.Save(p); }))
+    if (WjTrySay([&] { m_cyy.Save(p); }))
         Reload();
 }
 
