@@ -182,7 +182,6 @@ TfrmWarnData::TfrmWarnData(QWidget *parent, const QDate &today) : QDialog(parent
                             {QStringLiteral("KcNum_Unit2"), QStringLiteral("库存2"), 50}, {QStringLiteral("Unit2"), QStringLiteral("单位2"), 40},
                             {QStringLiteral("KcNum_Unit3"), QStringLiteral("库存3"), 50}, {QStringLiteral("Unit3"), QStringLiteral("单位3"), 40},
                             {QStringLiteral("KcData_Id"), QString(), 40, false}});
-    gridExpiry->SetFooter(QStringLiteral("WarnText"), TWjDBGrid::FooterCount);
     gridLevel = new TWjDBGrid(Pages);
     gridLevel->setObjectName(QStringLiteral("gridLevel"));
     gridLevel->SetDataSet(m_qLevel);
@@ -196,7 +195,6 @@ TfrmWarnData::TfrmWarnData(QWidget *parent, const QDate &today) : QDialog(parent
                            {QStringLiteral("Bot_Num"), QStringLiteral("最低库存量"), 70},
                            {QStringLiteral("Top_Num"), QStringLiteral("最高库存量"), 70},
                            {QStringLiteral("Goods_Id"), QString(), 40, false}});
-    gridLevel->SetFooter(QStringLiteral("WarnText"), TWjDBGrid::FooterCount);
     gridExpiry->SetCellColor([this](int row, const QString &field) {
         if (field.compare(QLatin1String("WarnText"), Qt::CaseInsensitive) != 0)
             return QColor();
@@ -234,6 +232,9 @@ void TfrmWarnData::Refresh()
     m_level = WjWarnData::StockLevelCount(db());
     m_qExpiry->Open(WjWarnData::ExpirySql(db(), m_today));
     m_qLevel->Open(WjWarnData::StockLevelSql());
+    // The counts come from the database; the grids read their rows as they scroll.
+    gridExpiry->SetFooter(QStringLiteral("WarnText"), TWjDBGrid::FooterText, QStringLiteral("共 %1 条").arg(m_expiry));
+    gridLevel->SetFooter(QStringLiteral("WarnText"), TWjDBGrid::FooterText, QStringLiteral("共 %1 条").arg(m_level));
     gridExpiry->RefreshFooter();
     gridLevel->RefreshFooter();
     Pages->setTabText(0, QStringLiteral("过期提醒（%1）").arg(m_expiry));

@@ -363,7 +363,6 @@ TfrmLogView::TfrmLogView(TWjCzy &czy, QWidget *parent) : QDialog(parent), m_czy(
                       {QStringLiteral("LOGTEXT"), QStringLiteral("操作内容"), 320},
                       {QStringLiteral("COMPUTER"), QStringLiteral("电脑"), 120},
                       {QStringLiteral("LOG_ID"), QStringLiteral("序号"), 60, false}});
-    Grid->SetFooter(QStringLiteral("LOGTIME"), TWjDBGrid::FooterCount);
     lay->addWidget(Grid, 1);
     connect(btnQuery, &QPushButton::clicked, this, &TfrmLogView::Find);
     connect(btnExport, &QPushButton::clicked, this, [this] {
@@ -384,6 +383,10 @@ void TfrmLogView::Find()
         return;
     }
     const QString who = cbCzy->currentIndex() > 0 ? cbCzy->currentText() : QString();
-    m_query->Open(m_czy.LogSql(deFrom->date(), deTo->date(), who));
+    const QString sql = m_czy.LogSql(deFrom->date(), deTo->date(), who);
+    m_query->Open(sql);
+    // Counted by the database: the grid reads a long log only as far as it is scrolled.
+    const int n = CurDBAction->SelectValue(QStringLiteral("select count(*) from (%1) x").arg(sql), 0).toInt();
+    Grid->SetFooter(QStringLiteral("LOGTIME"), TWjDBGrid::FooterText, QStringLiteral("共 %1 条").arg(n));
     Grid->RefreshFooter();
 }

@@ -6,3 +6,12 @@ create table WJ_SYS_CYY (
   CYYORDER  integer not null default 0
 );
 create index IX_WJ_SYS_CYY_GROUP on WJ_SYS_CYY(CYYGROUP, CYYORDER);
+
+-- Dates of the documents: the data administration deletes and counts by date range,
+-- the reminder data look for batches by expiry date.
+create index if not exists IX_Yw_InHead_InDate on Yw_InHead(In_Date);
+create index if not exists IX_Yw_SaHead_SaDate on Yw_SaHead(Sa_Date);
+create index if not exists IX_Yw_ThHead_ThDate on Yw_ThHead(Th_Date);
+create index if not exists IX_Yw_ScHead_ScDate on Yw_ScHead(Sc_Date);
+create index if not exists IX_Yw_Shgl_ShDate on Yw_Shgl(Sh_Date);
+create index if not exists IX_Yw_KcData_YxDate on Yw_KcData(Yx_Date);

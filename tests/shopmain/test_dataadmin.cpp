@@ -3,6 +3,7 @@
 #include "dataadmin.h"
 #include "frmdataadmin.h"
 #include "wjdbaction.h"
+#include "wjdbgrid.h"
 #include "wjerror.h"
 #include "wjservices.h"
 #include "wjsheetreader.h"
@@ -202,6 +203,7 @@ private slots:
         QCOMPARE(w.LevelCount(), 3);
         QVERIFY(w.lbSummary->text().contains(QStringLiteral("2 个批次即将过期或已过期，3 种商品")));
         QCOMPARE(w.Pages->tabText(0), QStringLiteral("过期提醒（2）"));
+        QCOMPARE(w.gridLevel->FooterValue("WarnText"), QStringLiteral("共 3 条"));
     }
 
     void csvImportChecksEveryRowAndStoresTheGoodOnes()

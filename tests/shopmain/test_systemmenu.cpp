@@ -9,6 +9,7 @@
 #include "frmskinselect.h"
 #include "frmsysgq.h"
 #include "shopstartup.h"
+#include "wjdbgrid.h"
 #include "wjerror.h"
 #include "wjfiledialog.h"
 #include "wjservices.h"
@@ -410,6 +411,7 @@ private slots:
         t->db().ExecuteSQL(QString("insert into WJ_SYS_LOG(LOG_ID,CZYNAME,LOGTIME,LOGTEXT) values(900,'店员',%1,'去年的')")
                                .arg(t->db().DateTimeStr(QDateTime(QDate::currentDate().addYears(-1), QTime(9, 0)))));
         TfrmLogView v(t->czy());
+        QCOMPARE(v.Grid->FooterValue("LOGTIME"), QStringLiteral("共 2 条"));
         QCOMPARE(v.Query()->RecordCount(), 2);
         v.cbCzy->setCurrentText("店员");
         v.Find();
