@@ -515,7 +515,9 @@ void TfrmSysTool::Check()
 void TfrmSysTool::Compact()
 {
     WjTrySay([&] {
-        // Gives back the space of deleted rows and refreshes the planner's statistics.
+        // Gives back the space of deleted rows and refreshes the planner's statistics
+        // (with no read of this connection still open).
+        db().ReleaseStatements();
         db().ExecuteSQL(QStringLiteral("VACUUM"));
         db().ExecuteSQL(QStringLiteral("ANALYZE"));
         Prompter().Information(QStringLiteral("数据库整理完毕。"));

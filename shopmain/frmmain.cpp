@@ -178,12 +178,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     // 8. Headers and buttons in the skin's face colour.
     recolour();
     // 9. Idle-lock interval.
-    QString idle;
-    try {
-        idle = m_puFlag->ReadValue(QStringLiteral("参数设置内容"), QStringLiteral("程序自动挂起时间(分钟)"));
-    } catch (const std::exception &) {
-    }
-    SetIdleInterval(IdleLockInterval(idle));
+    readIdleInterval();
     // 10. Background picture.
     const QString picFile = WjPath::Prog(QStringLiteral("SYS\\WjPic.jpg"));
     if (QFileInfo::exists(picFile))
@@ -326,6 +321,16 @@ void TfrmMain::Lock()
     restartIdle();
 }
 
+void TfrmMain::readIdleInterval()
+{
+    QString idle;
+    try {
+        idle = m_puFlag->ReadValue(QStringLiteral("参数设置内容"), QStringLiteral("程序自动挂起时间(分钟)"));
+    } catch (const std::exception &) {
+    }
+    SetIdleInterval(IdleLockInterval(idle));
+}
+
 void TfrmMain::SetIdleInterval(int ms)
 {
     m_idleTimer->setInterval(qMax(0, ms));
@@ -411,12 +416,7 @@ void TfrmMain::SetParameterTool()
     TfrmParams w(*m_puFlag, this);
     w.exec();
     // A changed idle time holds from now on.
-    QString idle;
-    try {
-        idle = m_puFlag->ReadValue(QStringLiteral("参数设置内容"), QStringLiteral("程序自动挂起时间(分钟)"));
-    } catch (const std::exception &) {
-    }
-    SetIdleInterval(IdleLockInterval(idle));
+    readIdleInterval();
 }
 
 void TfrmMain::SkinSelect()
@@ -480,6 +480,7 @@ void TfrmMain::RestoreData()
         }
     }
     BuildStatusPanels();
+    readIdleInterval();  // the restored parameters hold
 }
 
 void TfrmMain::QuickStart()

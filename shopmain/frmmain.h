@@ -99,6 +99,7 @@ private:
     void openStartItem();
     void recolour();
     void restartIdle();
+    void readIdleInterval();
     QAction *addEntry(class QMenu *menu, const QString &caption, const QString &name, void (TfrmMain::*slot)());
 
     TWjOutlookBar *m_bar;

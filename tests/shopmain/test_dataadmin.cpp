@@ -155,6 +155,18 @@ private slots:
         QCOMPARE(count("select count(*) from WJ_SYS_CZY"), 1);
     }
 
+    void toolsCheckAndCompactTheDatabase()
+    {
+        documents();
+        TfrmSysTool w;
+        QVERIFY(w.lbInfo->text().contains(TestDbName() == "sqlite" ? QStringLiteral("单机版") : QStringLiteral("网络版")));
+        w.Check();
+        QCOMPARE(p->Last(), QStringLiteral("数据库检查完毕，没有发现问题。"));
+        w.Compact();
+        QCOMPARE(p->Last(), QStringLiteral("数据库整理完毕。"));
+        QCOMPARE(count("select count(*) from Yw_InHead"), 3);
+    }
+
     void reminderDataFindsExpiringBatchesAndLevels()
     {
         const QDate today(2026, 3, 10);
