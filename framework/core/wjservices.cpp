@@ -223,11 +223,11 @@ void TWjBhgl::SaveCode(const Code &c)
         throw EWjError(QStringLiteral("流水号位数应在1到12之间！"));
     if (c.curNo < 0 || c.curNo > 2147483647)
         throw EWjError(QStringLiteral("当前流水号无效！"));
-    const int n = db().ExecuteCount(QStringLiteral("update WJ_SYS_BH set BHNAME=%1,PREFIX=%2,DATEFMT=%3,SEQLEN=%4,CURNO=%5,CURDATE=%6 where BHCODE=%7")
+    const QString counter = c.setCurNo ? QStringLiteral(",CURNO=%1,CURDATE=%2").arg(c.curNo).arg(Q::QuotedStr(c.curDate)) : QString();
+    const int n = db().ExecuteCount(QStringLiteral("update WJ_SYS_BH set BHNAME=%1,PREFIX=%2,DATEFMT=%3,SEQLEN=%4%5 where BHCODE=%6")
                                         .arg(Q::QuotedStr(c.name.trimmed()), Q::QuotedStr(c.prefix), Q::QuotedStr(c.dateFmt))
                                         .arg(c.seqLen)
-                                        .arg(c.curNo)
-                                        .arg(Q::QuotedStr(c.curDate), Q::QuotedStr(c.code)));
+                                        .arg(counter, Q::QuotedStr(c.code)));
     if (n != 1)
         throw EWjError(QStringLiteral("编号“%1”不存在。").arg(c.code));
 }

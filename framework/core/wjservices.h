@@ -72,7 +72,8 @@ public:
     // "编号管理": the number codes and their rules. CurNo is the last number used (for
     // the date part CurDate); setting it lower may hand out numbers again, which the
     // window asks about.
-    struct Code { QString code, name, prefix, dateFmt; int seqLen = 4; QString curDate; qint64 curNo = 0; };
+    // setCurNo: store curNo/curDate too; otherwise the numbers used meanwhile stay.
+    struct Code { QString code, name, prefix, dateFmt; int seqLen = 4; QString curDate; qint64 curNo = 0; bool setCurNo = true; };
     QList<Code> Codes();
     // Checks and stores a code's rule; raises EWjError with the sentence to show.
     void SaveCode(const Code &c);

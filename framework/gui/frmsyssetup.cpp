@@ -296,6 +296,9 @@ bool TfrmBhgl::Save()
             return false;
         }
         const qint64 was = Grid->item(i, 5)->data(Qt::UserRole).toLongLong();
+        // An unchanged last number is not written back: documents may have taken
+        // numbers since the window opened.
+        c.setCurNo = c.curNo != was;
         if (c.curNo < was
             && !Prompter().Question(QStringLiteral("“%1”的当前流水号改小后，可能产生与已有单据相同的编号。确实要改为 %2 吗？").arg(c.name).arg(c.curNo)))
             return false;

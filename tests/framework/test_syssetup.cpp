@@ -135,6 +135,15 @@ private slots:
         QVERIFY(!w.Save());
         QCOMPARE(bh.GetBH("IN_BH"), QString("CG2605002"));
         QVERIFY(p->Last().contains(QStringLiteral("相同的编号")));
+        // A number taken while the window is open is not given back by saving it.
+        w.Grid->item(row, 5)->setText("1");
+        QCOMPARE(bh.TakeBH("IN_BH"), QString("CG2605002"));
+        w.Grid->item(row, 1)->setText(QStringLiteral("采购单号"));
+        QVERIFY(w.Save());
+        QCOMPARE(bh.GetBH("IN_BH"), QString("CG2605003"));
+        for (const auto &x : bh.Codes())
+            if (x.code == "IN_BH")
+                QCOMPARE(x.name, QStringLiteral("采购单号"));
     }
 
     void phrasesByGroup()
