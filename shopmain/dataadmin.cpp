@@ -483,6 +483,22 @@ int TWjImport::Write()
     const QString numberCode = m_target == Clients ? QStringLiteral("ClientNo") : QStringLiteral("GysNo");
     TWjBhgl bh;
     bh.SetConnection(&m_db);
+    try {
+        return writeRows(ok, insert, numberCode, txm, type, tips, typeIds, defaultTips, bh);
+    } catch (const EWjDbError &e) {
+        // The unique barcode index: another workstation stored one of the file's
+        // barcodes after the check. Everything was rolled back.
+        if (m_db.IsUniqueViolation(e))
+            throw EWjError(QStringLiteral("导入时发现有条码已被其他商品使用（可能是其他电脑刚刚录入），资料没有导入。请重新选择文件，检查后再导入。"));
+        throw;
+    }
+}
+
+int TWjImport::writeRows(const QList<const Row *> &ok, const QString &insert, const QString &numberCode, int txm, int type,
+                         int tips, const QHash<QString, QString> &typeIds, const QString &defaultTips, TWjBhgl &bh)
+{
+    const QString table = tableOf(m_target);
+    const QString key = m_target == Goods ? QStringLiteral("Goods_Id") : QStringLiteral("Client_Id");
     TWjTransaction tr(m_db);
     qint64 id = m_db.GetTbIdBlock(table, key, int(ok.size()));
     qint64 tmId = txm >= 0 ? m_db.GetTbIdBlock(QStringLiteral("Jb_Goods_Tm"), QStringLiteral("GoodsTxId"), int(ok.size())) : 0;

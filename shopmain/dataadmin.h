@@ -4,6 +4,7 @@
 // frmdataadmin.* call these.
 #pragma once
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -104,6 +105,8 @@ public:
 
 private:
     void check();
+    int writeRows(const QList<const Row *> &ok, const QString &insert, const QString &numberCode, int txm, int type, int tips,
+                  const QHash<QString, QString> &typeIds, const QString &defaultTips, class TWjBhgl &bh);
     TDBAction &m_db;
     Target m_target;
     QList<Field> m_fields;

@@ -258,6 +258,25 @@ private slots:
                  QString("690000000009"));
     }
 
+    void importRacingAnotherWorkstationStoresNothing()
+    {
+        TWjImport imp(db(), TWjImport::Goods);
+        imp.Load(writeFile("g.csv", "商品名称,单位,条码\n甲,个,111\n乙,个,222\n"));
+        QCOMPARE(imp.ErrorCount(), 0);
+        // Meanwhile another workstation stores barcode 222.
+        std::unique_ptr<TDBAction> other = t->OpenSecond();
+        other->ExecuteSQL("insert into Jb_Goods(Goods_Id,GoodsName,Unit1) values(900,'别人的','个')");
+        other->ExecuteSQL("insert into Jb_Goods_Tm(GoodsTxId,GoodsId,Txm,Unit_Flag) values(900,900,'222',1)");
+        try {
+            imp.Write();
+            QFAIL("stored");
+        } catch (const EWjError &e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("资料没有导入")), qPrintable(e.Message()));
+        }
+        QCOMPARE(count("select count(*) from Jb_Goods"), 1);
+        QCOMPARE(count("select count(*) from Jb_Goods_Tm"), 1);
+    }
+
     void xlsxImportReadsStringsAndNumbers()
     {
         const QString f = t->programDir() + "clients.xlsx";
