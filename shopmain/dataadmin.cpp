@@ -32,6 +32,15 @@ const QList<Kind> &Kinds()
          QStringLiteral("ShFlag"), 2, QString(), QString()},
         {QStringLiteral("前台销售小票"), QStringLiteral("Yw_Pos_SaHead"), QStringLiteral("SaHead_Id"), QStringLiteral("Sa_Date"),
          QString(), 0, QStringLiteral("Yw_Pos_SaDetail"), QStringLiteral("SaMain_Id")},
+        // Finance vouchers: settling wrote the documents' settlement method, which stays.
+        {QStringLiteral("付款单"), QStringLiteral("tCw_PayMst"), QStringLiteral("PayMstId"), QStringLiteral("BillDate"),
+         QString(), 0, QStringLiteral("tCw_Paydlt"), QStringLiteral("PayMstId")},
+        {QStringLiteral("收款单"), QStringLiteral("tCw_ReceivMst"), QStringLiteral("RecMstId"), QStringLiteral("BillDate"),
+         QString(), 0, QStringLiteral("tCw_Receivdlt"), QStringLiteral("RecMstId")},
+        {QStringLiteral("其他收支单"), QStringLiteral("tCw_QtszMst"), QStringLiteral("QtszMstId"), QStringLiteral("Kd_Date"),
+         QString(), 0, QStringLiteral("tCw_QtszDlt"), QStringLiteral("MstId_Dlt")},
+        {QStringLiteral("其他收支记录"), QStringLiteral("tCw_QtszGl"), QStringLiteral("QtszGlId"), QStringLiteral("Kd_Date"),
+         QString(), 0, QString(), QString()},
     };
     return kinds;
 }
@@ -108,6 +117,7 @@ QList<Volume> Volumes(TDBAction &db)
         {QStringLiteral("生产单"), QStringLiteral("Yw_ScHead")},        {QStringLiteral("送货单"), QStringLiteral("Yw_Shgl")},
         {QStringLiteral("前台销售小票"), QStringLiteral("Yw_Pos_SaHead")}, {QStringLiteral("付款单"), QStringLiteral("tCw_PayMst")},
         {QStringLiteral("收款单"), QStringLiteral("tCw_ReceivMst")},    {QStringLiteral("其他收支单"), QStringLiteral("tCw_QtszMst")},
+        {QStringLiteral("财务帐户"), QStringLiteral("tCw_Cwzgl")},
         {QStringLiteral("保险单"), QStringLiteral("tBxMain")},          {QStringLiteral("操作日志"), QStringLiteral("WJ_SYS_LOG")},
     };
     for (Volume &x : v)
@@ -125,7 +135,7 @@ QStringList BusinessTables()
             QStringLiteral("Yw_Pos_SaDetailTmp"), QStringLiteral("Yw_Pos_SaHead"), QStringLiteral("Yw_Pos_GdDetail"),
             QStringLiteral("Yw_Pos_Gd"),      QStringLiteral("tCw_Paydlt"),     QStringLiteral("tCw_PayMst"),
             QStringLiteral("tCw_Receivdlt"),  QStringLiteral("tCw_ReceivMst"),  QStringLiteral("tCw_QtszDlt"),
-            QStringLiteral("tCw_QtszMst"),    QStringLiteral("tCw_Cwzgl"),      QStringLiteral("tBxMain_Detail"),
+            QStringLiteral("tCw_QtszMst"),    QStringLiteral("tCw_QtszGl"),     QStringLiteral("tBxMain_Detail"),
             QStringLiteral("tBxMain")};
 }
 

@@ -39,8 +39,9 @@ QList<Count> CountRange(TDBAction &db, const QDate &from, const QDate &to);
 int DeleteRange(TDBAction &db, const QDate &from, const QDate &to, const QStringList &kinds, bool includeOpen);
 
 // "数据管理": how many rows each kind of data holds, and the clearing of all business
-// data (documents, stock, counter tickets, finance vouchers, insurance policies) for a
-// fresh start, keeping basic data, operators and settings; one transaction.
+// data (documents, stock, counter tickets, finance vouchers and entries, insurance
+// policies) for a fresh start, keeping basic data, finance accounts, operators and
+// settings; one transaction.
 struct Volume { QString caption; QString table; int rows = -1; };  // -1: no such table
 QList<Volume> Volumes(TDBAction &db);
 QStringList BusinessTables();

@@ -61,6 +61,9 @@ class TestDataAdmin : public QObject
         db().ExecuteSQL("insert into Yw_SaDetail_Kc(SaDel_Kc_Id,SaDel_Id,Kc_Id,SaNum1) values(1,1,1,2)");
         db().ExecuteSQL("insert into Yw_Pos_SaHead(SaHead_Id,Sa_AutoNum,Sa_Date) values(1,'XP1','2025-07-07')");
         db().ExecuteSQL("insert into Yw_Pos_SaDetail(SaDetail_Id,SaMain_Id,GoodsId_Sa,SaNum1) values(1,1,1,1)");
+        db().ExecuteSQL("insert into tCw_ReceivMst(RecMstId,BillNo,BillDate) values(1,'SK1','2025-08-01')");
+        db().ExecuteSQL("insert into tCw_Receivdlt(RecDltId,RecMstId,BusinessNo) values(1,1,'XS1')");
+        db().ExecuteSQL("insert into tCw_Cwzgl(CwzglId,cName) values(1,'现金')");
     }
 
 private slots:
@@ -98,7 +101,10 @@ private slots:
         QCOMPARE(count("select count(*) from Yw_Pos_SaHead"), 1);  // not chosen
         QCOMPARE(stock(), kc);
 
-        QCOMPARE(WjDataDelete::DeleteRange(db(), from, to, {"进货单", "前台销售小票"}, true), 2);
+        QCOMPARE(counts[7].caption, QStringLiteral("收款单"));
+        QCOMPARE(counts[7].finished, 1);
+        QCOMPARE(WjDataDelete::DeleteRange(db(), from, to, {"进货单", "前台销售小票", "收款单"}, true), 3);
+        QCOMPARE(count("select count(*) from tCw_Receivdlt"), 0);
         QCOMPARE(count("select count(*) from Yw_InHead"), 1);
         QCOMPARE(count("select count(*) from Yw_Pos_SaDetail"), 0);
         QCOMPARE(stock(), kc);
@@ -125,12 +131,12 @@ private slots:
         p->answers = {true, false};  // the second question: No
         QVERIFY(!w.DeleteNow());
         QCOMPARE(count("select count(*) from Yw_InHead"), 3);
-        QVERIFY(p->shown[0].text.contains(QStringLiteral("共 3 张")));
+        QVERIFY2(p->shown[0].text.contains(QStringLiteral("共 4 张")), qPrintable(p->shown[0].text));
         QVERIFY(p->shown[0].text.contains(QStringLiteral("库存数量不会改变")));
         p->Clear();
         p->answers = {true, true};
         QVERIFY(w.DeleteNow());
-        QCOMPARE(p->Last(), QStringLiteral("已删除 3 张单据。"));
+        QCOMPARE(p->Last(), QStringLiteral("已删除 4 张单据。"));
         QCOMPARE(count("select count(*) from WJ_SYS_LOG where LOGTEXT like '数据删除：2025-01-01 至 2025-12-31%'"), 1);
     }
 
@@ -153,6 +159,7 @@ private slots:
         QCOMPARE(count("select count(*) from Jb_Goods"), 1);
         QCOMPARE(count("select count(*) from Jb_Client"), 1);
         QCOMPARE(count("select count(*) from WJ_SYS_CZY"), 1);
+        QCOMPARE(count("select count(*) from tCw_Cwzgl"), 1);  // the accounts stay
     }
 
     void toolsCheckAndCompactTheDatabase()
