@@ -309,12 +309,22 @@ void TWjModuleWindow::listOpened()
         QHash<QString, QString> captions;
         for (const TWjSearchField &f : m_bar->Search()->Def().Fields)
             captions.insert(f.column.section(QLatin1Char('.'), -1).toLower(), f.caption);
+        // The key is the program's own (shown again through "项目显示设置").
+        const Item *it = CurrentItem();
         QList<TWjDBGrid::Column> cols;
         for (int i = 0; i < m_list->FieldCount(); ++i) {
             const QString f = m_list->FieldName(i);
-            cols << TWjDBGrid::Column{f, captions.value(f.toLower(), f), 90, true};
+            const bool key = it && f.compare(it->key, Qt::CaseInsensitive) == 0;
+            cols << TWjDBGrid::Column{f, captions.value(f.toLower(), f), 90, !key};
         }
         m_grid->SetColumns(cols);
+        // Widths from the captions and the first rows (never the whole list).
+        QTableView *v = m_grid->View();
+        v->horizontalHeader()->setResizeContentsPrecision(40);
+        for (int c = 0; c < m_grid->Model()->columnCount(); ++c) {
+            v->resizeColumnToContents(c);
+            v->setColumnWidth(c, qBound(50, v->columnWidth(c) + 8, 260));
+        }
         m_layoutApplied = true;
     }
     ListOpened();

@@ -7,10 +7,9 @@ create table WJ_SYS_CYY (
 );
 create index IX_WJ_SYS_CYY_GROUP on WJ_SYS_CYY(CYYGROUP, CYYORDER);
 
--- Dates of the documents: the data administration deletes and counts by date range,
--- the reminder data look for batches by expiry date.
-create index if not exists IX_Yw_InHead_InDate on Yw_InHead(In_Date);
-create index if not exists IX_Yw_SaHead_SaDate on Yw_SaHead(Sa_Date);
+-- Dates of the documents the data administration deletes and counts by date range
+-- (purchases and sales have theirs from step 14), and the expiry dates the reminder
+-- data look batches up by.
 create index if not exists IX_Yw_ThHead_ThDate on Yw_ThHead(Th_Date);
 create index if not exists IX_Yw_ScHead_ScDate on Yw_ScHead(Sc_Date);
 create index if not exists IX_Yw_Shgl_ShDate on Yw_Shgl(Sh_Date);
