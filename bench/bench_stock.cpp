@@ -13,7 +13,8 @@
 //   bench_stock --child engine|floor sqlite FILE
 //   bench_stock --child engine|floor postgres SCHEMA   (server from WJ_BENCH_PG*)
 // prints the four first-in-process times: sale audit, sale un-audit, purchase audit,
-// purchase un-audit.
+// purchase un-audit. For profiling one child by hand, `bench_stock --fixture FILE` writes
+// the benchmark's embedded database to FILE.
 #include "benchsupport.h"
 #include "stockfloor.h"
 
@@ -62,8 +63,16 @@ void build(TDBAction &db)
     tr.Commit();
 }
 
+#include <time.h>
 double timed(const std::function<void()> &f)
 {
+    if (qEnvironmentVariableIsSet("XCPU")) {
+        timespec a, b;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+        f();
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+        return (b.tv_sec - a.tv_sec) * 1e3 + (b.tv_nsec - a.tv_nsec) / 1e6;
+    }
     QElapsedTimer t;
     t.start();
     f();
@@ -246,6 +255,17 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() == 5 && args[1] == "--child")
         return child(args[2], args[3], args[4]);
+    if (args.size() == 3 && args[1] == "--fixture") {
+        TDBAction db;
+        CurDBAction = &db;
+        TWjDbConfig c;
+        c.dbKind = "ACCESS";
+        c.file = args[2];
+        db.Connect(c);
+        ShopSchema::Upgrade(db, false);
+        build(db);
+        return 0;
+    }
 
     std::printf("Stock audit benchmark: %d-line documents, milliseconds, medians; floor: the same reads and writes\n"
                 "through the database's own client library (SQLite C interface, libpq)\n", kLines);
