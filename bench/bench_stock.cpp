@@ -13,8 +13,8 @@
 //   bench_stock --child engine|floor sqlite FILE
 //   bench_stock --child engine|floor postgres SCHEMA   (server from WJ_BENCH_PG*)
 // prints the four first-in-process times: sale audit, sale un-audit, purchase audit,
-// purchase un-audit. For profiling one child by hand, `bench_stock --fixture FILE` writes
-// the benchmark's embedded database to FILE.
+// purchase un-audit. For profiling one child by hand, `bench_stock --fixture sqlite FILE`
+// (or `postgres SCHEMA`) writes the benchmark's database there.
 #include "benchsupport.h"
 #include "stockfloor.h"
 
@@ -158,11 +158,8 @@ std::unique_ptr<StockFloor> openFloor(const QString &kind, const QString &where)
     return kind == "sqlite" ? StockFloor::Sqlite(where.toStdString()) : StockFloor::Postgres(pgConninfo(), where.toStdString());
 }
 
-// A child: connect, then time the first operation of each kind.
-int child(const QString &who, const QString &kind, const QString &where)
+TWjDbConfig childConfig(const QString &kind, const QString &where)
 {
-    TDBAction db;
-    CurDBAction = &db;
     TWjDbConfig c;
     if (kind == "sqlite") {
         c.dbKind = "ACCESS";
@@ -174,7 +171,15 @@ int child(const QString &who, const QString &kind, const QString &where)
         c.user = qEnvironmentVariable("WJ_BENCH_PGUSER", "postgres");
         c.database = qEnvironmentVariable("WJ_BENCH_PGDATABASE", "shop_bench");
     }
-    db.Connect(c);
+    return c;
+}
+
+// A child: connect, then time the first operation of each kind.
+int child(const QString &who, const QString &kind, const QString &where)
+{
+    TDBAction db;
+    CurDBAction = &db;
+    db.Connect(childConfig(kind, where));
     if (kind != "sqlite")
         db.ExecuteSQL("set search_path to " + where);
     Times t;
@@ -255,13 +260,14 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() == 5 && args[1] == "--child")
         return child(args[2], args[3], args[4]);
-    if (args.size() == 3 && args[1] == "--fixture") {
+    if (args.size() == 4 && args[1] == "--fixture") {
         TDBAction db;
         CurDBAction = &db;
-        TWjDbConfig c;
-        c.dbKind = "ACCESS";
-        c.file = args[2];
-        db.Connect(c);
+        db.Connect(childConfig(args[2], args[3]));
+        if (args[2] != "sqlite") {
+            db.ExecuteSQL("create schema " + args[3]);
+            db.ExecuteSQL("set search_path to " + args[3]);
+        }
         ShopSchema::Upgrade(db, false);
         build(db);
         return 0;

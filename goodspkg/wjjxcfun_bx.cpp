@@ -234,14 +234,56 @@ private:
     qint64 m_seq = 0;
 };
 
-// Locks the goods rows an operation moves (in key order, so two workstations never wait
-// for each other crosswise). Where the transaction holds the write lock already, nothing.
-void lockGoods(TDBAction &db, const QString &goodsOfHead, qint64 head)
+// One document line with its goods' unit factors.
+struct Line
 {
-    const QString forUpdate = db.Dialect().ForUpdate();
-    if (!forUpdate.isEmpty())
-        TWjPrepared(db, QStringLiteral("select Goods_Id from Jb_Goods where Goods_Id in (") + goodsOfHead + QStringLiteral(") order by Goods_Id") + forUpdate,
-                    {head});
+    qint64 xh = 0, key = 0, f12 = 0, f23 = 0, goods = 0;
+    Triple qty;
+    QString pc;  // batch code (batch workers)
+    QDate date;  // expiry date (purchase)
+};
+
+// The columns of a detail table the workers read.
+struct Detail
+{
+    const char *table, *headColumn, *goodsColumn, *numPrefix, *xhColumn, *keyColumn;
+};
+
+// Reads a document's lines whose goods exists, in line order. On the server the goods
+// rows are locked as they are read, in key order: two workstations posting the same goods
+// take turns (the second reads the stock after the first committed) and never wait for
+// each other crosswise. Where the transaction holds the write lock already, nothing more.
+std::vector<Line> readLines(TDBAction &db, const Detail &d, qint64 head, bool withPc, bool withDate)
+{
+    const QString num = QLatin1String(d.numPrefix);
+    QString sql = QStringLiteral("select a.%1,a.%2,b.uNum1_2,b.uNum2_3,a.%3,a.%4,a.%5,a.%6")
+                      .arg(QLatin1String(d.xhColumn), QLatin1String(d.keyColumn), QLatin1String(d.goodsColumn), num + QLatin1Char('1'),
+                           num + QLatin1Char('2'), num + QLatin1Char('3'));
+    if (withPc)
+        sql += QStringLiteral(",a.Pc");
+    if (withDate)
+        sql += QStringLiteral(",a.Yx_Date");
+    sql += QStringLiteral(" from %1 a join Jb_Goods b on b.Goods_Id=a.%2 where a.%3=? order by b.Goods_Id")
+               .arg(QLatin1String(d.table), QLatin1String(d.goodsColumn), QLatin1String(d.headColumn))
+           + db.Dialect().ForUpdateOf(QStringLiteral("b"));
+    std::vector<Line> lines;
+    TWjPrepared q(db, sql, {head});
+    while (q.Next()) {
+        Line l;
+        l.xh = q.Int(0);
+        l.key = q.Int(1);
+        l.f12 = q.Int(2);
+        l.f23 = q.Int(3);
+        l.goods = q.Int(4);
+        l.qty = qtyAt(q, 5);
+        if (withPc)
+            l.pc = q.Text(8);
+        if (withDate)
+            l.date = q.Date(withPc ? 9 : 8);
+        lines.push_back(std::move(l));
+    }
+    std::sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) { return a.xh != b.xh ? a.xh < b.xh : a.key < b.key; });
+    return lines;
 }
 
 void stampGoods(TDBAction &db, const char *dateColumn, const QString &goodsOfHead, qint64 head)
@@ -272,18 +314,14 @@ qint64 headKey(const QString &key)
     return WjSql::CheckInteger(key).toLongLong();
 }
 
-// The detail tables the per-batch workers read.
-struct BatchDetail
-{
-    const char *table, *headColumn, *goodsColumn, *numPrefix, *xhColumn, *keyColumn;
-    bool purchase;  // adds on posting, creates missing batches, carries the expiry date
-};
-const BatchDetail kInDetail{"Yw_InDetail", "InMain_Id", "GoodsId_In", "InNum", "Xh_Indetail", "InDetail_Id", true};
-const BatchDetail kThDetail{"Yw_ThDetail", "ThMain_Id", "GoodsId_Th", "ThNum", "Xh_Thdetail", "ThDetail_Id", false};
-const BatchDetail kSaDetail{"Yw_SaDetail", "SaMain_Id", "GoodsId_Sa", "SaNum", "Xh_SaDetail", "SaDetail_Id", false};
+// The detail tables.
+const Detail kInDetail{"Yw_InDetail", "InMain_Id", "GoodsId_In", "InNum", "Xh_Indetail", "InDetail_Id"};
+const Detail kThDetail{"Yw_ThDetail", "ThMain_Id", "GoodsId_Th", "ThNum", "Xh_Thdetail", "ThDetail_Id"};
+const Detail kSaDetail{"Yw_SaDetail", "SaMain_Id", "GoodsId_Sa", "SaNum", "Xh_SaDetail", "SaDetail_Id"};
+const Detail kScDetail{"Yw_ScDetail", "ScMain_Id", "GoodsId_Sc", "ScNum", "Xh_Scdetail", "ScDetail_Id"};
 
 // The goods of a document's lines, for "Goods_Id in (...)"; the head key is its parameter.
-QString goodsOf(const BatchDetail &d)
+QString goodsOf(const Detail &d)
 {
     return QStringLiteral("select %1 from %2 where %3=?").arg(QLatin1String(d.goodsColumn), QLatin1String(d.table), QLatin1String(d.headColumn));
 }
@@ -291,51 +329,39 @@ QString goodsOf(const BatchDetail &d)
 // Purchase (adds on "1", creating missing batches and stamping LastIn_Date; the line's
 // expiry date overwrites the batch's both ways), return and per-batch sale (subtract on
 // "1"; a missing batch changes nothing).
-bool batchWorker(TDBAction &db, const BatchDetail &d, const QString &headId, bool post)
+bool batchWorker(TDBAction &db, const Detail &d, const QString &headId, bool post)
 {
     const qint64 head = headKey(headId);
-    const bool purchase = d.purchase;
-    const QString table = QLatin1String(d.table), headColumn = QLatin1String(d.headColumn), goodsColumn = QLatin1String(d.goodsColumn),
-                  num = QLatin1String(d.numPrefix);
+    const bool purchase = (&d == &kInDetail);
     TWjTransaction tr(db);
-    const QString columns = QStringLiteral("b.uNum1_2,b.uNum2_3,a.") + goodsColumn + QStringLiteral(",a.Pc,a.") + num
-                            + QStringLiteral("1,a.") + num + QStringLiteral("2,a.") + num + QStringLiteral("3")
-                            + (purchase ? QStringLiteral(",a.Yx_Date") : QString());
-    TWjPrepared lines(db, QStringLiteral("select %1 from %2 a,Jb_Goods b where a.%3=? and a.%4=b.Goods_Id order by a.%5,a.%6")
-                              .arg(columns, table, headColumn, goodsColumn, QLatin1String(d.xhColumn), QLatin1String(d.keyColumn)),
-                      {head});
-    if (!lines.Next()) {
+    const std::vector<Line> lines = readLines(db, d, head, true, purchase);
+    if (lines.empty()) {
         tr.Commit();
         return false;
     }
-    const QString goods = goodsOf(d);
-    lockGoods(db, goods, head);
     // The rows the lines look up: goods and batch code, an empty code finding the row
     // without batch.
     StockBook book(db);
     book.Load(QStringLiteral("select %1,k.Pc from %2 l join Yw_KcData k on k.GoodsId_Kc=l.%4 and coalesce(k.Pc,'')=coalesce(l.Pc,'') "
                              "where l.%3=? order by k.KcData_Id")
-                  .arg(QLatin1String(StockBook::kColumns), table, headColumn, goodsColumn),
+                  .arg(QLatin1String(StockBook::kColumns), QLatin1String(d.table), QLatin1String(d.headColumn), QLatin1String(d.goodsColumn)),
               head, true);
 
     const bool adds = (purchase == post);
     TCalcUnitNum calc;
-    do {
-        const qint64 f12 = lines.Int(0), f23 = lines.Int(1), g = lines.Int(2);
-        const QString pc = lines.Text(3);
-        const Triple qty = qtyAt(lines, 4);
-        StockRow *row = book.FindBatch(g, pc);
+    for (const Line &l : lines) {
+        StockRow *row = book.FindBatch(l.goods, l.pc);
         if (row) {
-            book.Set(row, adds ? addCalc(calc, f12, f23, row->qty, qty) : decCalc(calc, f12, f23, row->qty, qty));
+            book.Set(row, adds ? addCalc(calc, l.f12, l.f23, row->qty, l.qty) : decCalc(calc, l.f12, l.f23, row->qty, l.qty));
             if (purchase)
-                book.SetDate(row, lines.Date(7));
+                book.SetDate(row, l.date);
         } else if (purchase && post) {
-            book.Create(g, qty, pc, lines.Date(7));  // stored as the line has it, not carried
+            book.Create(l.goods, l.qty, l.pc, l.date);  // stored as the line has it, not carried
         }
-    } while (lines.Next());
+    }
     book.Write();
     if (purchase && post)
-        stampGoods(db, "LastIn_Date", goods, head);
+        stampGoods(db, "LastIn_Date", goodsOf(d), head);
     tr.Commit();
     return true;
 }
@@ -345,36 +371,27 @@ bool productionWorker(TDBAction &db, const QString &headId, bool post)
 {
     const qint64 head = headKey(headId);
     TWjTransaction tr(db);
-    TWjPrepared lines(db, QStringLiteral("select b.uNum1_2,b.uNum2_3,a.GoodsId_Sc,a.ScNum1,a.ScNum2,a.ScNum3 from Yw_ScDetail a,Jb_Goods b "
-                                         "where a.ScMain_Id=? and a.GoodsId_Sc=b.Goods_Id order by a.Xh_Scdetail,a.ScDetail_Id"),
-                      {head});
-    if (!lines.Next()) {
+    const std::vector<Line> lines = readLines(db, kScDetail, head, false, false);
+    if (lines.empty()) {
         tr.Commit();
         return false;
     }
-    const QString goods = QStringLiteral("select GoodsId_Sc from Yw_ScDetail where ScMain_Id=?");
-    lockGoods(db, goods, head);
     StockBook book(db);
-    book.Load(QStringLiteral("select %1 from Yw_KcData k where k.GoodsId_Kc in (%2) order by k.KcData_Id").arg(QLatin1String(StockBook::kColumns), goods),
+    book.Load(QStringLiteral("select %1 from Yw_KcData k where k.GoodsId_Kc in (%2) order by k.KcData_Id")
+                  .arg(QLatin1String(StockBook::kColumns), goodsOf(kScDetail)),
               head, false);
     TCalcUnitNum calc;
-    do {
-        const qint64 f12 = lines.Int(0), f23 = lines.Int(1), g = lines.Int(2);
-        const Triple qty = qtyAt(lines, 3);
-        StockRow *row = book.First(g);  // whatever its batch
+    for (const Line &l : lines) {
+        StockRow *row = book.First(l.goods);  // whatever its batch
         if (row)
-            book.Set(row, post ? addCalc(calc, f12, f23, row->qty, qty) : decCalc(calc, f12, f23, row->qty, qty));
+            book.Set(row, post ? addCalc(calc, l.f12, l.f23, row->qty, l.qty) : decCalc(calc, l.f12, l.f23, row->qty, l.qty));
         else if (post)
-            book.Create(g, qty);
-    } while (lines.Next());
+            book.Create(l.goods, l.qty);
+    }
     book.Write();
     tr.Commit();
     return true;
 }
-
-// The sale lines whose goods exists, with the goods' unit factors.
-const char *const kSaleLines = "select b.uNum1_2,b.uNum2_3,a.GoodsId_Sa,a.SaDetail_Id,a.SaNum1,a.SaNum2,a.SaNum3 from Yw_SaDetail a "
-                               "join Jb_Goods b on b.Goods_Id=a.GoodsId_Sa where a.SaMain_Id=? order by a.Xh_SaDetail,a.SaDetail_Id";
 
 } // namespace
 
@@ -418,22 +435,21 @@ bool TWjJxcFun_Bx::UpKcWithSaData(const QString &saHeadId)
     TDBAction &d = db();
     const qint64 head = headKey(saHeadId);
     TWjTransaction tr(d);
-    TWjPrepared lines(d, QLatin1String(kSaleLines), {head});
-    if (!lines.Next()) {
+    const std::vector<Line> lines = readLines(d, kSaDetail, head, false, false);
+    if (lines.empty()) {
         tr.Commit();
         return false;
     }
     const QString goods = goodsOf(kSaDetail);
-    lockGoods(d, goods, head);
     StockBook book(d);
     book.Load(QStringLiteral("select %1 from Yw_KcData k where k.GoodsId_Kc in (%2) order by k.KcData_Id").arg(QLatin1String(StockBook::kColumns), goods),
               head, false);
 
     std::vector<Allocation> allocations;
     TCalcUnitNum calc;
-    do {
-        const qint64 f12 = lines.Int(0), f23 = lines.Int(1), g = lines.Int(2), line = lines.Int(3);
-        Triple wanted = qtyAt(lines, 4);
+    for (const Line &l : lines) {
+        const qint64 f12 = l.f12, f23 = l.f23, g = l.goods, line = l.key;
+        Triple wanted = l.qty;
         __int128 toAllocate = smallest(f12, f23, wanted);  // t: what is still to allocate
         StockRow *last = nullptr;
         bool covered = false;
@@ -467,7 +483,7 @@ bool TWjJxcFun_Bx::UpKcWithSaData(const QString &saHeadId)
                 first = book.Create(g, decCalc(calc, f12, f23, {}, wanted));
             allocations.push_back({line, first, wanted});
         }
-    } while (lines.Next());
+    }
     book.Write();
     if (!allocations.empty()) {
         qint64 id = d.GetTbIdBlock(QStringLiteral("Yw_SaDetail_Kc"), QStringLiteral("SaDel_Kc_Id"), int(allocations.size()));
@@ -491,13 +507,12 @@ bool TWjJxcFun_Bx::UnDoUpKcWithSaData(const QString &saHeadId)
     TDBAction &d = db();
     const qint64 head = headKey(saHeadId);
     TWjTransaction tr(d);
-    TWjPrepared lines(d, QLatin1String(kSaleLines), {head});
-    if (!lines.Next()) {
+    const std::vector<Line> lines = readLines(d, kSaDetail, head, false, false);
+    if (lines.empty()) {
         tr.Commit();
         return false;
     }
     const QString goods = goodsOf(kSaDetail);
-    lockGoods(d, goods, head);
 
     // The allocation rows of the document's lines with the stock rows they took from
     // (none where the stock row was deleted since).
@@ -528,9 +543,9 @@ bool TWjJxcFun_Bx::UnDoUpKcWithSaData(const QString &saHeadId)
                   head, true);
 
     TCalcUnitNum calc;
-    do {
-        const qint64 f12 = lines.Int(0), f23 = lines.Int(1), g = lines.Int(2), line = lines.Int(3);
-        const auto it = byLine.constFind(line);
+    for (const Line &l : lines) {
+        const qint64 f12 = l.f12, f23 = l.f23, g = l.goods;
+        const auto it = byLine.constFind(l.key);
         if (it == byLine.cend())
             continue;
         for (const Given &given : *it) {
@@ -542,7 +557,7 @@ bool TWjJxcFun_Bx::UnDoUpKcWithSaData(const QString &saHeadId)
             else
                 book.Create(g, given.qty);  // recreated without batch
         }
-    } while (lines.Next());
+    }
     book.Write();
     // The given-back allocation rows go, those of the processed lines exactly.
     TWjPrepared::Execute(d, QStringLiteral("delete from Yw_SaDetail_Kc where SaDel_Id in (select a.SaDetail_Id from Yw_SaDetail a "

@@ -669,6 +669,7 @@ public:
     QString Greatest(const QString &a, const QString &b) const override
     { return QStringLiteral("greatest(%1,%2)").arg(a, b); }
     QString ForUpdate() const override { return QStringLiteral(" for update"); }
+    QString ForUpdateOf(const QString &alias) const override { return QStringLiteral(" for update of ") + alias; }
     QString LockTableSql(const QString &table) const override
     {
         return QStringLiteral("lock table %1 in share row exclusive mode").arg(table);

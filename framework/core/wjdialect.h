@@ -27,6 +27,8 @@ public:
     // a read-modify-write cannot interleave with another connection's (empty where the
     // transaction already holds the database's write lock).
     virtual QString ForUpdate() const { return QString(); }
+    // The same for the rows of one table (alias) of a join only.
+    virtual QString ForUpdateOf(const QString &alias) const { Q_UNUSED(alias); return QString(); }
     // Run first inside a transaction that checks a table and then writes it: keeps other
     // connections from writing the table until the transaction ends (empty where the
     // transaction already holds the database's write lock).
