@@ -35,14 +35,14 @@
 // Quantities beyond the 32-bit columns raise EWjError (and roll back) instead of being
 // cut.
 #pragma once
-#include "goodspkgglobal.h"
+#include "goodscoreglobal.h"
 #include <QObject>
 #include <QString>
 
 class TDBAction;
 class TWjQuery;
 
-class GOODSPKG_EXPORT TWjJxcFun_Bx : public QObject
+class GOODSCORE_EXPORT TWjJxcFun_Bx : public QObject
 {
     Q_OBJECT
 public:

@@ -19,7 +19,7 @@
 // operation stays and the error goes on to the general error report. Afterwards the
 // list is read again (audits return to the same document).
 #pragma once
-#include "tradepkgglobal.h"
+#include "tradecoreglobal.h"
 #include "wjdataset.h"
 #include <QObject>
 #include <QString>
@@ -27,7 +27,7 @@
 class TDBAction;
 class TWjJxcFun_Bx;
 
-class TRADEPKG_EXPORT TWjJxc_Bx : public QObject
+class TRADECORE_EXPORT TWjJxc_Bx : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(TWjQuery *WjQuery READ WjQuery WRITE SetWjQuery)
