@@ -9,7 +9,8 @@
 //
 //   GoodsInGl, GoodsSaGl(action)  open the purchase / sales window over the list's current
 //                                record: 0 add, 1 edit; 2 deletes through Del_In / Del_Sa
-//                                (the windows live in wjjxc_bx_win.cpp)
+//                                (defined with the windows in wjjxc_bx_win.cpp, TradePkg;
+//                                everything else is TradeCore, which no window reaches)
 //
 // Refusals and questions go through Prompter(); No ends an operation with nothing
 // changed. Each audit, un-audit and confirmation (engine call and flag statement) and
