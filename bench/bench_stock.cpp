@@ -63,16 +63,8 @@ void build(TDBAction &db)
     tr.Commit();
 }
 
-#include <time.h>
 double timed(const std::function<void()> &f)
 {
-    if (qEnvironmentVariableIsSet("XCPU")) {
-        timespec a, b;
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
-        f();
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
-        return (b.tv_sec - a.tv_sec) * 1e3 + (b.tv_nsec - a.tv_nsec) / 1e6;
-    }
     QElapsedTimer t;
     t.start();
     f();
