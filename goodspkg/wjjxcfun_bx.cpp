@@ -24,7 +24,7 @@ struct Triple
 struct StockRow
 {
     qint64 id = 0;       // KcData_Id; 0 until drawn for a row this operation creates
-    qint64 seq = 0;      // key order: loaded rows by KcData_Id, created rows after them
+    qint64 seq = 0;      // the order read (key order where the read orders by KcData_Id), created rows after
     qint64 goods = 0;
     QString pc;          // batch code; null and '' alike mean "no batch"
     bool pcKnown = false; // the batch code was read (or the row is created here)
@@ -62,7 +62,7 @@ public:
     // looked up by code.
     static constexpr const char *kColumns = "k.KcData_Id,k.GoodsId_Kc,k.Yx_Date,k.KcNum_Unit1,k.KcNum_Unit2,k.KcNum_Unit3";
 
-    // Reads the rows `sql` selects (kColumns, then Pc when `withPc`), in key order.
+    // Reads the rows `sql` selects (kColumns, then Pc when `withPc`), in the order given.
     void Load(const QString &sql, qint64 head, bool withPc)
     {
         TWjPrepared q(m_db, sql, {head});
@@ -263,9 +263,11 @@ std::vector<Line> readLines(TDBAction &db, const Detail &d, qint64 head, bool wi
         sql += QStringLiteral(",a.Pc");
     if (withDate)
         sql += QStringLiteral(",a.Yx_Date");
-    sql += QStringLiteral(" from %1 a join Jb_Goods b on b.Goods_Id=a.%2 where a.%3=? order by b.Goods_Id")
-               .arg(QLatin1String(d.table), QLatin1String(d.goodsColumn), QLatin1String(d.headColumn))
-           + db.Dialect().ForUpdateOf(QStringLiteral("b"));
+    sql += QStringLiteral(" from %1 a join Jb_Goods b on b.Goods_Id=a.%2 where a.%3=?")
+               .arg(QLatin1String(d.table), QLatin1String(d.goodsColumn), QLatin1String(d.headColumn));
+    const QString lock = db.Dialect().ForUpdateOf(QStringLiteral("b"));
+    if (!lock.isEmpty())
+        sql += QStringLiteral(" order by b.Goods_Id") + lock;
     std::vector<Line> lines;
     TWjPrepared q(db, sql, {head});
     while (q.Next()) {
@@ -340,10 +342,10 @@ bool batchWorker(TDBAction &db, const Detail &d, const QString &headId, bool pos
         return false;
     }
     // The rows the lines look up: goods and batch code, an empty code finding the row
-    // without batch.
+    // without batch (FindBatch takes the first in key order, whatever the order read).
     StockBook book(db);
     book.Load(QStringLiteral("select %1,k.Pc from %2 l join Yw_KcData k on k.GoodsId_Kc=l.%4 and coalesce(k.Pc,'')=coalesce(l.Pc,'') "
-                             "where l.%3=? order by k.KcData_Id")
+                             "where l.%3=?")
                   .arg(QLatin1String(StockBook::kColumns), QLatin1String(d.table), QLatin1String(d.headColumn), QLatin1String(d.goodsColumn)),
               head, true);
 
