@@ -37,6 +37,9 @@ TfrmMChild_Bx::TfrmMChild_Bx(QWidget *parent) : TWjModuleWindow(parent)
                        {QStringLiteral("车辆档案"), QString(), [] { RunCarData(); }, true, {}, false},
                    });
     Bar()->SearchOnType = true;
+    Bar()->SetMoreVisible(false);
+    CaptionFollowsSearch = true;
+    ViewItemMenuText = QStringLiteral("显示选项设置");
 
     // The remarks of the current policy, right of its lines behind a splitter.
     m_remark = new QPlainTextEdit(DetailPane());
@@ -119,5 +122,5 @@ void TfrmMChild_Bx::PrintPolicy()
 {
     if (!List()->Active() || List()->IsEmpty() || !CurCzy)
         return;
-    CurCzy->RunPrnDll(this, List(), QStringLiteral("保险单"));
+    CurCzy->RunPrnDll(pnMain, List(), QStringLiteral("保险单"));
 }

@@ -1,14 +1,18 @@
 #include "wjdataset.h"
 #include "wjdbaction.h"
 #include "wjerror.h"
+#include "wjfieldkind.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
 #include <cmath>
+#include <list>
+#include <map>
 
 namespace {
 // Numbers are kept as exact text; binary doubles (SQLite REAL) in their shortest form.
@@ -62,7 +66,91 @@ QString textOf(const QVariant &v)
         return v.toString();
     }
 }
+// The statement split at its last top-level "order by": the part before and the terms.
+void splitOrder(const QString &sql, QString *base, QStringList *terms)
+{
+    int depth = 0, at = -1;
+    bool quoted = false;
+    const QString low = sql.toLower();
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+        } else if (!quoted) {
+            if (c == QLatin1Char('('))
+                ++depth;
+            else if (c == QLatin1Char(')'))
+                --depth;
+            else if (depth == 0 && c.isSpace() && low.mid(i + 1, 5) == QLatin1String("order")) {
+                int j = i + 6;
+                while (j < sql.size() && sql[j].isSpace())
+                    ++j;
+                if (j > i + 6 && low.mid(j, 2) == QLatin1String("by") && j + 2 < sql.size() && sql[j + 2].isSpace())
+                    at = i;
+            }
+        }
+    }
+    terms->clear();
+    if (at < 0) {
+        *base = sql.trimmed();
+        return;
+    }
+    *base = sql.left(at).trimmed();
+    QString tail = sql.mid(low.indexOf(QLatin1String("by"), at + 6) + 2);
+    depth = 0;
+    QString cur;
+    for (const QChar c : tail) {
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        if (c == QLatin1Char(',') && depth == 0) {
+            *terms << cur.trimmed();
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.trimmed().isEmpty())
+        *terms << cur.trimmed();
+}
 } // namespace
+
+// A paged list: its statement, its order and the pages read.
+struct TWjQuery::PagedState
+{
+    struct Term {
+        QString column;        // an output column of the statement
+        bool numeric = false;  // ordered by value
+        bool desc = false;
+    };
+    QString sql;               // the statement as given
+    QString base;              // the statement without its order
+    QList<Term> order;         // the order before the key
+    bool keyDesc = false;
+    int keyCol = -1;
+    qint64 total = 0;
+    std::map<int, QVector<QVector<QVariant>>> pages;
+    std::list<int> lru;        // most recently used first
+
+    // "h.In_Date desc", "cast(Je as numeric)": a column of the list and its direction.
+    static Term ParseTerm(const QString &text)
+    {
+        static const QRegularExpression re(
+            QStringLiteral("^(?:cast\\s*\\(\\s*)?(?:[A-Za-z_][A-Za-z0-9_]*\\.)?([A-Za-z_][A-Za-z0-9_]*)(\\s+as\\s+numeric\\s*\\))?"
+                           "(?:\\s+(asc|desc))?$"),
+            QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = re.match(text.trimmed());
+        const bool cast = text.trimmed().startsWith(QLatin1String("cast"), Qt::CaseInsensitive);
+        if (!m.hasMatch() || cast != !m.captured(2).isEmpty())
+            throw EWjError(QStringLiteral("列表的排序“%1”只能是列名（可加 asc、desc）。").arg(text));
+        Term t;
+        t.column = m.captured(1);
+        t.numeric = cast;
+        t.desc = m.captured(3).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+        return t;
+    }
+};
 
 // ---- TWjField ----
 
@@ -243,8 +331,20 @@ void TWjQuery::FetchAll()
 
 int TWjQuery::RecordCount() const
 {
+    if (m_paged)
+        return int(m_paged->total);
     const_cast<TWjQuery *>(this)->FetchAll();
     return int(m_rows.size());
+}
+
+bool TWjQuery::IsEmpty() const
+{
+    return m_paged ? m_paged->total == 0 : m_rows.isEmpty();
+}
+
+int TWjQuery::FetchedCount() const
+{
+    return m_paged ? int(m_paged->total) : int(m_rows.size());
 }
 
 void TWjQuery::Open()
@@ -252,6 +352,12 @@ void TWjQuery::Open()
     TDBAction *db = Connection();
     if (!db)
         throw EWjError(QStringLiteral("数据集没有绑定数据库连接。"));
+    if (!m_pagedKey.isEmpty()) {
+        m_paged.reset();
+        pagedOpen();
+        return;
+    }
+    m_paged.reset();
     auto q = std::make_unique<QSqlQuery>();
     db->RunQuery(SQL, *q);
     fill(std::move(q));
@@ -267,7 +373,8 @@ void TWjQuery::Open()
 void TWjQuery::Close()
 {
     dropPending();
-    const bool was = m_active || !m_rows.isEmpty();
+    const bool was = m_active || !m_rows.isEmpty() || m_paged;
+    m_paged.reset();
     m_active = false;
     m_rows.clear();
     m_deleted.clear();
@@ -286,6 +393,17 @@ void TWjQuery::Requery(bool keepPosition, const QString &keyField)
     const int keyCol = keyField.isEmpty() ? -1 : FieldIndex(keyField);
     if (keepPosition && keyCol >= 0 && m_cur >= 0)
         key = CurValue(keyCol);
+    if (m_paged && m_active) {
+        // Same statement and order; the cursor goes back to its row, found by its key.
+        const int pk = FieldIndex(m_pagedKey);
+        QString keep;
+        if (keepPosition && m_cur >= 0 && pk >= 0)
+            keep = keyLiteral(CurValue(pk));
+        pagedOpen(keep, keepPosition ? recNo : 0);
+        if (keepPosition && keyCol >= 0 && keyCol != pk && key.isValid() && !Locate(keyField, key))
+            SetRecNo(qMin(recNo, RecordCount()));
+        return;
+    }
     Open();
     if (!keepPosition)
         return;
@@ -304,6 +422,10 @@ void TWjQuery::scrolled()
 
 void TWjQuery::SetRecNo(int recNo)
 {
+    if (m_paged) {
+        pagedMoveTo(recNo - 1);
+        return;
+    }
     while (recNo > m_rows.size() && m_pending)
         FetchMore();
     if (m_rows.isEmpty()) {
@@ -318,6 +440,11 @@ void TWjQuery::SetRecNo(int recNo)
 
 void TWjQuery::First()
 {
+    if (m_paged) {
+        pagedMoveTo(0);
+        m_bof = true;
+        return;
+    }
     m_cur = m_rows.isEmpty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.isEmpty();
@@ -326,6 +453,10 @@ void TWjQuery::First()
 
 void TWjQuery::Last()
 {
+    if (m_paged) {
+        pagedMoveTo(int(m_paged->total) - 1);
+        return;
+    }
     FetchAll();
     m_cur = int(m_rows.size()) - 1;
     m_eof = true;
@@ -337,6 +468,14 @@ void TWjQuery::Last()
 
 void TWjQuery::Next()
 {
+    if (m_paged) {
+        m_bof = false;
+        if (m_cur + 1 < m_paged->total)
+            pagedMoveTo(m_cur + 1);
+        else
+            m_eof = true;
+        return;
+    }
     m_bof = false;
     if (m_cur + 1 >= m_rows.size())
         FetchMore();
@@ -350,6 +489,14 @@ void TWjQuery::Next()
 
 void TWjQuery::Prior()
 {
+    if (m_paged) {
+        m_eof = false;
+        if (m_cur > 0)
+            pagedMoveTo(m_cur - 1);
+        else
+            m_bof = true;
+        return;
+    }
     m_eof = false;
     if (m_cur > 0) {
         --m_cur;
@@ -364,6 +511,32 @@ bool TWjQuery::Locate(const QString &field, const QVariant &value, int options)
     const int col = FieldIndex(field);
     if (col < 0)
         throw EWjError(QStringLiteral("数据集中没有字段 %1").arg(field));
+    if (m_paged) {
+        const QString want = textOf(value);
+        // The row the cursor stands on is the usual answer (after an edit).
+        if (m_cur >= 0 && options == 0 && textOf(CurValue(col)) == want)
+            return true;
+        QString keyLit;
+        if (col == m_paged->keyCol && options == 0) {
+            keyLit = keyLiteral(value);
+        } else {
+            TDBAction *db = Connection();
+            const QString c = QStringLiteral("wj_l.") + WjSql::Ident(FieldName(col));
+            const QString cond = (options & PartialKey) ? db->Dialect().LikeCondition(c, want, false)
+                                 : (options & CaseInsensitive) ? QStringLiteral("lower(%1)=lower(%2)").arg(c, TDBAction::QuotedStr(want))
+                                                               : c + QLatin1Char('=') + TDBAction::QuotedStr(want);
+            const QVariant k = db->SelectValue(QStringLiteral("select wj_l.%1 from (%2) wj_l where %3 order by %4 limit 1")
+                                                   .arg(WjSql::Ident(m_pagedKey), m_paged->base, cond, pagedOrder(QStringLiteral("wj_l"))));
+            if (!k.isValid() || k.isNull())
+                return false;
+            keyLit = keyLiteral(k);
+        }
+        const int pos = pagedPosition(keyLit);
+        if (pos < 0)
+            return false;
+        pagedMoveTo(pos);
+        return true;
+    }
     const QString want = textOf(value);
     const Qt::CaseSensitivity cs = (options & CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     // Reads further rows only until the wanted one turns up.
@@ -385,6 +558,42 @@ void TWjQuery::SortBy(const QString &field, bool descending)
     const int col = FieldIndex(field);
     if (col < 0)
         throw EWjError(QStringLiteral("数据集中没有字段 %1").arg(field));
+    if (m_paged) {
+        // By the database: numbers by value, then the key; the cursor goes to the top.
+        PagedState::Term t;
+        t.column = FieldName(col);
+        t.desc = descending;
+        // An amount the list also carries exactly as an integer (<field>_Raw, in
+        // ten-thousandths) is ordered by that column, which an index can answer.
+        const int raw = FieldIndex(t.column + QStringLiteral("_Raw"));
+        // What the column holds, from its first value in the rows at hand.
+        TWjFieldKind kind = TWjFieldKind::Auto;
+        const int page = qMax(0, m_cur) / m_pageSize;
+        for (int r = page * m_pageSize; r < qMin<qint64>(m_paged->total, (page + 1) * qint64(m_pageSize)) && kind == TWjFieldKind::Auto; ++r)
+            kind = WjFieldKind::Guess(t.column, Value(r, col), FieldType(col));
+        t.numeric = WjFieldKind::IsNumeric(kind);
+        if (raw >= 0) {
+            t.column = FieldName(raw);
+            t.numeric = false;
+        }
+        if (col == m_paged->keyCol) {
+            m_paged->order.clear();
+            m_paged->keyDesc = descending;
+        } else {
+            m_paged->order = {t};
+            m_paged->keyDesc = descending;
+        }
+        m_paged->pages.clear();
+        m_paged->lru.clear();
+        m_cur = m_paged->total > 0 ? 0 : -1;
+        if (m_cur == 0)
+            pagedRow(0);
+        m_bof = true;
+        m_eof = m_paged->total == 0;
+        emit RowsReset();
+        scrolled();
+        return;
+    }
     FetchAll();
     const Bookmark keep = GetBookmark();
     // A column sorts as numbers when every value in it is one.
@@ -420,11 +629,15 @@ void TWjQuery::SortBy(const QString &field, bool descending)
 
 TWjQuery::Bookmark TWjQuery::GetBookmark() const
 {
+    if (m_paged)
+        return m_cur + 1;  // a place in the list, valid until it is read again
     return m_cur >= 0 ? m_rows[m_cur].id : 0;
 }
 
 bool TWjQuery::BookmarkValid(Bookmark b) const
 {
+    if (m_paged)
+        return b >= 1 && b <= m_paged->total;
     const_cast<TWjQuery *>(this)->FetchAll();
     for (const Row &r : m_rows)
         if (r.id == b)
@@ -434,6 +647,12 @@ bool TWjQuery::BookmarkValid(Bookmark b) const
 
 void TWjQuery::GotoBookmark(Bookmark b)
 {
+    if (m_paged) {
+        if (!BookmarkValid(b))
+            throw EWjError(QStringLiteral("书签所指的记录已不存在。"));
+        pagedMoveTo(int(b) - 1);
+        return;
+    }
     FetchAll();
     for (int i = 0; i < m_rows.size(); ++i)
         if (m_rows[i].id == b) {
@@ -463,6 +682,10 @@ TWjField TWjQuery::FieldByName(const QString &name) const
 
 QVariant TWjQuery::Value(int row, int col) const
 {
+    if (m_paged) {
+        const QVector<QVariant> *r = pagedRow(row);
+        return r ? r->value(col) : QVariant();
+    }
     if (row < 0 || row >= m_rows.size() || col < 0 || col >= m_rows[row].values.size())
         return QVariant();
     return m_rows[row].values[col];
@@ -482,6 +705,7 @@ int TWjQuery::checkCurrent() const
 
 void TWjQuery::Append()
 {
+    refuseInPaged();
     if (!m_active)
         throw EWjError(QStringLiteral("数据集未打开。"));
     FetchAll();
@@ -498,6 +722,7 @@ void TWjQuery::Append()
 
 void TWjQuery::SetValue(const QString &field, const QVariant &value)
 {
+    refuseInPaged();
     const int row = checkCurrent();
     const int col = FieldIndex(field);
     if (col < 0)
@@ -513,6 +738,7 @@ void TWjQuery::SetValue(const QString &field, const QVariant &value)
 
 void TWjQuery::Delete()
 {
+    refuseInPaged();
     const int row = checkCurrent();
     Row r = m_rows.takeAt(row);
     if (r.status != RowStatus::Inserted) {
@@ -543,6 +769,7 @@ bool TWjQuery::UpdatesPending() const
 
 void TWjQuery::AddCalcField(const QString &name)
 {
+    refuseInPaged();
     FetchAll();
     if (FieldIndex(name) >= 0)
         return;
@@ -560,6 +787,7 @@ void TWjQuery::AddCalcField(const QString &name)
 
 void TWjQuery::ApplyUpdates(const QString &table, const QString &keyField, const QStringList &columns)
 {
+    refuseInPaged();
     FetchAll();
     TDBAction *db = Connection();
     const int keyCol = FieldIndex(keyField);
@@ -654,4 +882,322 @@ void TWjQuery::CancelUpdates()
     m_eof = m_rows.isEmpty();
     emit RowsReset();
     scrolled();
+}
+
+// ---- paged lists ----
+
+void TWjQuery::SetPaged(const QString &keyField, int pageSize)
+{
+    m_pagedKey = keyField.isEmpty() ? QString() : WjSql::Ident(keyField);
+    m_pageSize = qMax(1, pageSize);
+}
+
+int TWjQuery::PagesHeld() const
+{
+    return m_paged ? int(m_paged->pages.size()) : 0;
+}
+
+void TWjQuery::refuseInPaged() const
+{
+    if (m_paged)
+        throw EWjError(QStringLiteral("列表只能查看，不能在其中直接修改。"));
+}
+
+QString TWjQuery::keyLiteral(const QVariant &v) const
+{
+    const QString t = textOf(v);
+    bool ok = false;
+    t.toLongLong(&ok);
+    return ok ? t : TDBAction::QuotedStr(t);
+}
+
+QString TWjQuery::pagedOrder(const QString &alias) const
+{
+    const TWjDialect &d = Connection()->Dialect();
+    QStringList parts;
+    for (const PagedState::Term &t : std::as_const(m_paged->order)) {
+        const QString c = alias + QLatin1Char('.') + WjSql::Ident(t.column);
+        parts << (t.numeric ? d.NumericExpr(c) : c) + (t.desc ? QStringLiteral(" desc") : QString());
+    }
+    parts << alias + QLatin1Char('.') + m_pagedKey + (m_paged->keyDesc ? QStringLiteral(" desc") : QString());
+    return parts.join(QStringLiteral(","));
+}
+
+QString TWjQuery::pagedPageSql(qint64 offset, int rows) const
+{
+    return QStringLiteral("select * from (%1) wj_l order by %2 limit %3 offset %4")
+        .arg(m_paged->base, pagedOrder(QStringLiteral("wj_l")))
+        .arg(rows)
+        .arg(offset);
+}
+
+QString TWjQuery::ListSQL() const
+{
+    if (!m_paged)
+        return SQL;
+    return QStringLiteral("select * from (%1) wj_l order by %2").arg(m_paged->base, pagedOrder(QStringLiteral("wj_l")));
+}
+
+void TWjQuery::pagedLoad(int page) const
+{
+    auto *self = const_cast<TWjQuery *>(this);
+    PagedState &p = *m_paged;
+    auto q = std::make_unique<QSqlQuery>();
+    Connection()->RunQuery(pagedPageSql(qint64(page) * m_pageSize, m_pageSize), *q);
+    if (m_fields.isEmpty()) {
+        const QSqlRecord rec = q->record();
+        for (int i = 0; i < rec.count(); ++i) {
+            self->m_fields << rec.fieldName(i);
+            self->m_types << QMetaType::Type(rec.field(i).metaType().id());
+        }
+        self->m_calc = QVector<bool>(m_fields.size(), false);
+    }
+    const int n = int(m_fields.size());
+    QVector<QVector<QVariant>> rows;
+    rows.reserve(m_pageSize);
+    while (q->next()) {
+        QVector<QVariant> r(n);
+        for (int i = 0; i < n; ++i)
+            r[i] = normalise(q->value(i), m_types.value(i));
+        rows.append(std::move(r));
+    }
+    q->finish();
+    ++self->m_pagesRead;
+    p.pages[page] = std::move(rows);
+    p.lru.remove(page);
+    p.lru.push_front(page);
+    // Only the most recently used pages stay.
+    while (int(p.lru.size()) > MaxPages) {
+        p.pages.erase(p.lru.back());
+        p.lru.pop_back();
+    }
+}
+
+const QVector<QVariant> *TWjQuery::pagedRow(int row) const
+{
+    if (!m_paged || row < 0 || row >= m_paged->total)
+        return nullptr;
+    const int page = row / m_pageSize;
+    auto it = m_paged->pages.find(page);
+    if (it == m_paged->pages.end()) {
+        try {
+            pagedLoad(page);
+        } catch (const std::exception &e) {
+            // A grid painting a row must not fail; the cursor's own reads report errors.
+            qWarning("%s", e.what());
+            return nullptr;
+        }
+        it = m_paged->pages.find(page);
+    } else if (m_paged->lru.front() != page) {
+        m_paged->lru.remove(page);
+        m_paged->lru.push_front(page);
+    }
+    const int i = row % m_pageSize;
+    return i < it->second.size() ? &it->second[i] : nullptr;
+}
+
+void TWjQuery::pagedMoveTo(int index)
+{
+    if (m_paged->total == 0) {
+        m_cur = -1;
+        m_bof = m_eof = true;
+        return;
+    }
+    m_cur = qBound(0, index, int(m_paged->total) - 1);
+    const int page = m_cur / m_pageSize;
+    if (m_paged->pages.find(page) == m_paged->pages.end())
+        pagedLoad(page);  // errors of an explicit move are the caller's
+    m_bof = m_eof = false;
+    scrolled();
+}
+
+int TWjQuery::pagedPosition(const QString &keyLit) const
+{
+    TDBAction *db = Connection();
+    const TWjDialect &d = db->Dialect();
+    const QString key = m_pagedKey;
+    const QString &base = m_paged->base;
+    const QList<PagedState::Term> &order = m_paged->order;
+    // The wanted row's values of the order.
+    QStringList cols;
+    for (const PagedState::Term &t : order)
+        cols << QStringLiteral("wj_x.") + WjSql::Ident(t.column);
+    cols << QStringLiteral("wj_x.") + key;
+    QSqlQuery q;
+    db->RunQuery(QStringLiteral("select %1 from (%2) wj_x where wj_x.%3=%4").arg(cols.join(QLatin1Char(',')), base, key, keyLit), q);
+    if (!q.next())
+        return -1;
+    QVector<QVariant> v;
+    for (int i = 0; i < order.size(); ++i)
+        v << normalise(q.value(i), QMetaType::Type(q.record().field(i).metaType().id()));
+    q.finish();
+
+    // A value as a literal of the statement.
+    auto literal = [&](const QVariant &x, bool numeric) -> QString {
+        if (x.typeId() == QMetaType::QDate)
+            return db->DateStr(x.toDate());
+        if (x.typeId() == QMetaType::QDateTime)
+            return db->DateTimeStr(x.toDateTime());
+        if (x.typeId() == QMetaType::LongLong || x.typeId() == QMetaType::Int)
+            return QString::number(x.toLongLong());
+        Currency c;
+        if (numeric && Currency::TryParse(textOf(x), &c))
+            return d.NumberLiteral(c.ToString());
+        return TDBAction::QuotedStr(textOf(x));
+    };
+    const QString keyBefore = QStringLiteral("wj_a.%1%2%3").arg(key, m_paged->keyDesc ? QStringLiteral(">") : QStringLiteral("<"), keyLit);
+    QString pred;
+    if (order.isEmpty()) {
+        pred = keyBefore;
+    } else if (order.size() == 1 && !order[0].numeric && order[0].desc == m_paged->keyDesc && !v[0].isNull()) {
+        // One column in the key's direction: a row-value comparison an index on the
+        // column answers; rows without a value come before it where nulls lead.
+        const PagedState::Term &t = order[0];
+        const bool nullsFirst = t.desc ? !d.NullsSortFirst() : d.NullsSortFirst();
+        pred = QStringLiteral("(wj_a.%1,wj_a.%2)%3(%4,%5)")
+                   .arg(WjSql::Ident(t.column), key, t.desc ? QStringLiteral(">") : QStringLiteral("<"), literal(v[0], false), keyLit);
+        if (nullsFirst)
+            pred = QStringLiteral("(wj_a.%1 is null or %2)").arg(WjSql::Ident(t.column), pred);
+    } else {
+        // Earlier in the first term that differs, null values first or last as the
+        // database orders them.
+        pred = keyBefore;
+        for (int i = int(order.size()) - 1; i >= 0; --i) {
+            const PagedState::Term &t = order[i];
+            const QString col = QStringLiteral("wj_a.") + WjSql::Ident(t.column);
+            const QString a = t.numeric ? d.NumericExpr(col) : col;
+            const bool nullsFirst = t.desc ? !d.NullsSortFirst() : d.NullsSortFirst();
+            QString before, same;
+            if (v[i].isNull()) {
+                before = nullsFirst ? QStringLiteral("1=0") : QStringLiteral("%1 is not null").arg(col);
+                same = QStringLiteral("%1 is null").arg(col);
+            } else {
+                const QString lit = t.numeric ? d.NumericExpr(literal(v[i], true)) : literal(v[i], false);
+                before = QStringLiteral("%1%2%3").arg(a, t.desc ? QStringLiteral(">") : QStringLiteral("<"), lit);
+                if (nullsFirst)
+                    before = QStringLiteral("%1 is null or %2").arg(col, before);
+                same = QStringLiteral("%1=%2").arg(a, lit);
+            }
+            pred = QStringLiteral("(%1 or (%2 and (%3)))").arg(before, same, pred);
+        }
+    }
+    return int(db->SelectValue(QStringLiteral("select count(*) from (%1) wj_a where %2").arg(base, pred), 0).toLongLong());
+}
+
+void TWjQuery::pagedOpen(const QString &keepKey, int keepRecNo)
+{
+    dropPending();
+    TDBAction *db = Connection();
+    if (m_paged && m_paged->sql != SQL)
+        m_paged.reset();  // another statement: its own order
+    if (!m_paged) {
+        m_paged = std::make_unique<PagedState>();
+        m_paged->sql = SQL;
+        QStringList terms;
+        splitOrder(SQL, &m_paged->base, &terms);
+        bool keyGiven = false;
+        for (const QString &t : std::as_const(terms)) {
+            const PagedState::Term term = PagedState::ParseTerm(t);
+            if (term.column.compare(m_pagedKey, Qt::CaseInsensitive) == 0) {
+                keyGiven = true;
+                m_paged->keyDesc = term.desc;
+                break;  // the key orders every row: later terms change nothing
+            }
+            m_paged->order << term;
+        }
+        // Rows alike in the given order keep the order's direction among themselves.
+        if (!keyGiven && !m_paged->order.isEmpty())
+            m_paged->keyDesc = m_paged->order.first().desc;
+    }
+    PagedState &p = *m_paged;
+    p.pages.clear();
+    p.lru.clear();
+    m_rows.clear();
+    m_deleted.clear();
+    m_fields.clear();
+    m_types.clear();
+    m_calc.clear();
+    m_pagesRead = 0;
+    // The first page tells the columns, and the count when it is the only one.
+    p.total = m_pageSize;  // lets the first page load
+    pagedLoad(0);
+    const qint64 first = p.pages[0].size();
+    p.total = first < m_pageSize ? first
+                                 : db->SelectValue(QStringLiteral("select count(*) from (%1) wj_l").arg(p.base), 0).toLongLong();
+    p.keyCol = FieldIndex(m_pagedKey);
+    if (p.keyCol < 0)
+        throw EWjError(QStringLiteral("列表中没有关键字段 %1。").arg(m_pagedKey));
+    m_active = true;
+    int pos = p.total > 0 ? 0 : -1;
+    if (!keepKey.isEmpty() && p.total > 0) {
+        // Usually the row kept its place (an edit, an audit) or is the first (an add).
+        const int old = qBound(0, keepRecNo - 1, int(p.total) - 1);
+        const QVector<QVariant> *r = pagedRow(old);
+        const QVector<QVariant> *top = pagedRow(0);
+        if (r && keyLiteral(r->value(p.keyCol)) == keepKey)
+            pos = old;
+        else if (top && keyLiteral(top->value(p.keyCol)) == keepKey)
+            pos = 0;
+        else
+            pos = pagedPosition(keepKey);
+        if (pos < 0)  // gone: the row now in its place
+            pos = old;
+    }
+    m_cur = pos;
+    if (pos >= 0)
+        pagedRow(pos);
+    m_bof = pos <= 0;
+    m_eof = p.total == 0;
+    emit RowsReset();
+    emit AfterOpen();
+    scrolled();
+}
+
+QList<Currency> TWjQuery::Sums(const QStringList &fields) const
+{
+    QList<Currency> r;
+    if (fields.isEmpty())
+        return r;
+    QVector<int> cols;
+    for (const QString &f : fields) {
+        const int c = FieldIndex(f);
+        if (c < 0)
+            throw EWjError(QStringLiteral("数据集中没有字段 %1").arg(f));
+        cols << c;
+    }
+    if (!m_paged && !m_pending) {
+        for (int c : std::as_const(cols)) {
+            Currency sum;
+            for (const Row &row : m_rows) {
+                Currency v;
+                if (WjFieldKind::ToCurrency(row.values.value(c), &v))
+                    sum += v;
+            }
+            r << sum;
+        }
+        return r;
+    }
+    TDBAction *db = Connection();
+    QStringList exprs;
+    for (int c : std::as_const(cols)) {
+        // An amount the list carries exactly as an integer (<field>_Raw) is summed there.
+        const int raw = FieldIndex(FieldName(c) + QStringLiteral("_Raw"));
+        exprs << (raw >= 0 ? QStringLiteral("sum(wj_l.%1)").arg(WjSql::Ident(FieldName(raw)))
+                           : db->Dialect().SumRawExpr(QStringLiteral("wj_l.") + WjSql::Ident(FieldName(c))));
+    }
+    QSqlQuery q;
+    db->RunQuery(QStringLiteral("select %1 from (%2) wj_l").arg(exprs.join(QLatin1Char(',')), m_paged ? m_paged->base : SQL), q);
+    const bool row = q.next();
+    for (int i = 0; i < cols.size(); ++i) {
+        const QVariant v = row ? q.value(i) : QVariant();
+        // The raw sum is a whole number of ten-thousandths (PostgreSQL hands it over as
+        // numeric text, possibly with a zero fraction).
+        QString t = v.isNull() ? QString() : v.toString();
+        if (const int dot = t.indexOf(QLatin1Char('.')); dot >= 0)
+            t.truncate(dot);
+        bool ok = false;
+        const qint64 raw = t.toLongLong(&ok);
+        r << (ok ? Currency::FromRaw(raw) : Currency());
+    }
+    return r;
 }

@@ -10,6 +10,16 @@
 // Rows may also be edited in memory (cached updates): Append, SetValue, Delete mark
 // rows inserted, modified or deleted; ApplyUpdates writes them to one table in one
 // transaction, CancelUpdates discards them.
+//
+// Paged lists (SetPaged(keyField), for list windows over tables of any size): the
+// dataset never holds the whole result. Open counts the rows in the database and reads
+// the page the cursor stands on; further pages are read (limit/offset) as the cursor or
+// a grid reaches them, and only the most recently used ones are kept. Ordering
+// (SortBy), sums (Sums) and finding a row (Locate, Requery keeping the position) are
+// done by the database: a row is found by counting the rows ordered before it. The
+// order always ends with the key, so every row has one place. An amount the list also
+// carries as an exact integer column <field>_Raw (ten-thousandths) is ordered and summed
+// by that column, which an index answers. Paged lists are read only (no cached updates).
 #pragma once
 #include "wjcurrency.h"
 #include "wjglobal.h"
@@ -71,11 +81,25 @@ public:
     // same values in `keyField` (or the same record number when no key is given).
     void Requery(bool keepPosition = true, const QString &keyField = QString());
 
+    // Paged list mode (see above): `keyField` names the column that identifies a row;
+    // empty turns it off. Takes effect at the next Open.
+    void SetPaged(const QString &keyField, int pageSize = DefaultPageSize);
+    bool Paged() const { return m_paged != nullptr; }
+    QString PagedKey() const { return m_pagedKey; }
+    static constexpr int DefaultPageSize = 200;
+    static constexpr int MaxPages = 40;  // pages kept in memory at most
+    // The statement with the order in force (after SortBy of a paged list, its order).
+    QString ListSQL() const;
+    // Pages read from the database since Open (for tests and benchmarks).
+    int PagesRead() const { return m_pagesRead; }
+    int PagesHeld() const;
+
     // Navigation
-    int RecordCount() const;  // fetches the whole result
-    bool IsEmpty() const { return m_rows.isEmpty(); }
-    // Rows read so far, whether more are waiting, and reading them.
-    int FetchedCount() const { return int(m_rows.size()); }
+    int RecordCount() const;  // fetches the whole result (a paged list counts it in the database)
+    bool IsEmpty() const;
+    // Rows that can be reached without reading further (a paged list: every row, each
+    // page read when it is reached), whether more are waiting, and reading them.
+    int FetchedCount() const;
     bool HasMore() const { return m_pending != nullptr; }
     void FetchMore(int rows = FetchChunk);
     void FetchAll();
@@ -91,8 +115,12 @@ public:
     bool Locate(const QString &field, const QVariant &value, int options = 0);
     // Orders the rows in memory by a field: numbers (also numbers held as text) by value,
     // dates by date, other text as the locale sorts it; empty values first. The current
-    // record stays the same row.
+    // record stays the same row. A paged list is ordered by the database (numbers by
+    // value) and the cursor goes to its first row.
     void SortBy(const QString &field, bool descending = false);
+    // Sums of the fields over the whole result, exact (a paged list or one not read to
+    // its end sums in the database). Values that are not numbers count as 0.
+    QList<Currency> Sums(const QStringList &fields) const;
     Bookmark GetBookmark() const;
     bool BookmarkValid(Bookmark b) const;
     void GotoBookmark(Bookmark b);
@@ -157,4 +185,20 @@ private:
     std::unique_ptr<class QSqlQuery> m_pending;  // the rest of the result, not read yet
     QVector<QMetaType::Type> m_types;
     TDBAction *m_lazyDb = nullptr;  // the connection m_pending reads from
+
+    // Paged list mode.
+    struct PagedState;
+    std::unique_ptr<PagedState> m_paged;
+    QString m_pagedKey;
+    int m_pageSize = DefaultPageSize;
+    int m_pagesRead = 0;
+    void pagedOpen(const QString &keepKey = QString(), int keepRecNo = 0);
+    const QVector<QVariant> *pagedRow(int row) const;  // loads the page; nullptr when out of range
+    void pagedLoad(int page) const;
+    QString pagedPageSql(qint64 offset, int rows) const;
+    QString pagedOrder(const QString &alias) const;
+    int pagedPosition(const QString &keyLiteral) const;  // -1 when the key is not in the list
+    QString keyLiteral(const QVariant &v) const;
+    void pagedMoveTo(int index);
+    void refuseInPaged() const;
 };

@@ -650,6 +650,17 @@ public:
         return code == QLatin1String("2067") || code == QLatin1String("1555")
                || text.contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive);
     }
+    bool NullsSortFirst() const override { return true; }
+    QString NumericExpr(const QString &column) const override
+    {
+        return QStringLiteral("cast(%1 as numeric)").arg(column);
+    }
+    // Every amount is scaled to an integer before it is added, so the sum is exact: a
+    // shop's amounts (below 10^11) times 10^4 stay within a double's exact integers.
+    QString SumRawExpr(const QString &column) const override
+    {
+        return QStringLiteral("sum(cast(round(cast(%1 as real)*10000) as integer))").arg(column);
+    }
 
 protected:
     QString FoldAsciiCase(const QString &column) const override { return column; }
@@ -687,6 +698,11 @@ public:
     bool IsUniqueViolation(const QString &code, const QString &) const override
     {
         return code == QLatin1String("23505");
+    }
+    bool NullsSortFirst() const override { return false; }
+    QString SumRawExpr(const QString &column) const override
+    {
+        return QStringLiteral("round(sum(%1)::numeric*10000)").arg(column);
     }
 
 protected:

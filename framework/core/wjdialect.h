@@ -51,6 +51,16 @@ public:
 
     // Statements straight on the connection's own client library (see below).
     virtual std::unique_ptr<TWjNativeSession> OpenNative(const QSqlDatabase &db) const = 0;
+    // Ordering and summing lists in the database:
+    // true when an ascending order puts empty (null) values first (SQLite), false when
+    // it puts them last (PostgreSQL); a descending order does the opposite.
+    virtual bool NullsSortFirst() const = 0;
+    // `column` as ordered and compared by value when it holds numbers (SQLite keeps money
+    // as decimal text, which would order as text).
+    virtual QString NumericExpr(const QString &column) const { return column; }
+    // An aggregate giving the exact sum of `column` in ten-thousandths, as an integer
+    // (Currency::FromRaw of it is the sum); null over no rows.
+    virtual QString SumRawExpr(const QString &column) const = 0;
 
     static std::unique_ptr<TWjDialect> ForKind(const QString &dbKind);  // nullptr: unsupported
 

@@ -101,15 +101,15 @@ std::unique_ptr<TWjRowSource> Of(TWjQuery &ds)
 {
     if (!ds.Active())
         throw EWjError(QStringLiteral("数据集尚未打开。"));
-    if (!ds.HasMore())
+    if (!ds.HasMore() && !ds.Paged())
         return std::make_unique<TWjDataSetRows>(ds);
-    return std::make_unique<TWjSqlRows>(*ds.Connection(), ds.SQL);
+    return std::make_unique<TWjSqlRows>(*ds.Connection(), ds.ListSQL());
 }
 
 qint64 Count(TWjQuery &ds)
 {
     if (!ds.HasMore())
-        return ds.FetchedCount();
+        return ds.FetchedCount();  // a paged list knows its count
     return ds.Connection()->SelectValue(QStringLiteral("select count(*) from (%1) wj_count").arg(ds.SQL), 0).toLongLong();
 }
 

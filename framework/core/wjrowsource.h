@@ -2,7 +2,8 @@
 // export and the printed reports read.
 //
 // WjRows::Of(dataset) gives the dataset's own rows, in its order, when it has read its
-// whole result; otherwise it runs the dataset's statement again and streams it: on
+// whole result; otherwise (and for a paged list) it runs the dataset's statement, in the
+// order in force, again and streams it: on
 // SQLite a forward-only statement, on PostgreSQL a cursor read in batches. Only one
 // batch is held at a time, whatever the size of the list.
 #pragma once

@@ -23,6 +23,7 @@ bool TWjSearchDef::Load(const QString &item, const QString &fileName)
     Sql = ini.ReadString(item, QStringLiteral("SQL"));
     Where = ini.ReadString(item, QStringLiteral("Where"));
     OrderBy = ini.ReadString(item, QStringLiteral("OrderBy"));
+    Fuzzy = ini.ValueExists(item, QStringLiteral("Fuzzy")) ? (ini.ReadString(item, QStringLiteral("Fuzzy")).trimmed() == QLatin1String("1") ? 1 : 0) : -1;
     Fields.clear();
     for (const auto &kv : ini.ReadSectionValues(item)) {
         if (!kv.first.startsWith(QLatin1String("Field"), Qt::CaseInsensitive))
@@ -36,7 +37,26 @@ bool TWjSearchDef::Load(const QString &item, const QString &fileName)
         if (!f.column.isEmpty())
             Fields << f;
     }
+    // The user's order first; fields it does not name keep their place after them.
+    const TIniFile order(WjPath::Prog(OrderFile()));
+    const QStringList wanted = order.ReadString(item, QStringLiteral("Order")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (!wanted.isEmpty()) {
+        QList<TWjSearchField> sorted;
+        for (const QString &w : wanted)
+            for (int i = 0; i < Fields.size(); ++i)
+                if (Fields[i].column.compare(w.trimmed(), Qt::CaseInsensitive) == 0) {
+                    sorted << Fields.takeAt(i);
+                    break;
+                }
+        Fields = sorted + Fields;
+    }
     return !Sql.isEmpty();
+}
+
+void TWjSearchDef::SaveFieldOrder(const QString &item, const QStringList &columns)
+{
+    TIniFile order(WjPath::Prog(OrderFile()));
+    order.WriteString(item, QStringLiteral("Order"), columns.join(QLatin1Char(',')));
 }
 
 QStringList TWjSearchDef::Operators(TWjSearchField::Kind kind)
@@ -72,7 +92,9 @@ QString TWjSearchDef::condition(const TWjSearchCondition &c, const TDBAction &db
         if (c.value.trimmed().isEmpty())
             return {};
         const QString op = Operators(TWjSearchField::Number).contains(c.op) ? c.op : QStringLiteral("=");
-        return col + op + WjSql::CheckNumber(c.value, f.caption);
+        // Compared as numbers also where the column holds exact decimal text (SQLite's
+        // money columns and computed amounts), which would otherwise compare as text.
+        return QStringLiteral("cast(%1 as numeric)").arg(col) + op + WjSql::CheckNumber(c.value, f.caption);
     }
     case TWjSearchField::Text: {
         if (c.value.isEmpty())

@@ -3,6 +3,9 @@
 //   [<item>]     SQL = the list statement; Where = a fixed condition (optional);
 //                OrderBy = the order (optional);
 //                Field1..FieldN = column,caption,kind  (kind T text, N number, D date)
+//                Fuzzy = 1: "模糊" is ticked when the item is chosen (optional)
+// The order in which a user wants the fields offered is kept apart, per item, in
+// ".\Sys\SearchOrder.ini" ([<item>] Order = column,column,...); Load applies it.
 // BuildSql turns one condition into the statement: text values are quoted, numbers
 // validated, dates written as date literals of the connected database. For text,
 // "包含" and "开头是" (and "=" with fuzzy) take the value literally, '%', '_' and '\'
@@ -48,7 +51,12 @@ public:
     QString Sql;
     QString Where;
     QString OrderBy;
+    int Fuzzy = -1;  // the item's default for fuzzy matching: 1, 0, or -1 when it gives none
     QList<TWjSearchField> Fields;
+
+    // The user's order of the item's fields (columns), kept for the next Load.
+    static QString OrderFile() { return QStringLiteral(".\\Sys\\SearchOrder.ini"); }
+    static void SaveFieldOrder(const QString &item, const QStringList &columns);
 
     static QStringList Operators(TWjSearchField::Kind kind);
     // The statement for the condition (raises EWjError for a number that is not one).

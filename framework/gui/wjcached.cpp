@@ -149,7 +149,7 @@ void TADOCachedForm::InitForm(TADOCachedControl *control, bool add)
     FormInit();
 }
 
-bool TADOCachedForm::SubmitForm()
+bool TADOCachedForm::SubmitForm(bool keepOpen)
 {
     TWjQuery *ds = Line();
     if (!ds)
@@ -199,6 +199,12 @@ bool TADOCachedForm::SubmitForm()
             ds->SetValue(it.key(), it.value());
     if (m_add)
         m_control->Renumber();
+    if (keepOpen) {
+        if (m_control->OnCalcFields)
+            m_control->OnCalcFields(*ds);
+        m_add = true;  // the next submit is the next line
+        return true;
+    }
     accept();
     return true;
 }

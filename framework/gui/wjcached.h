@@ -71,7 +71,9 @@ public:
     void InitForm(TADOCachedControl *control, bool add);
     // Writes the inputs into the line (appending it when new); false when a numeric
     // input does not hold a number (the message was shown, nothing was written).
-    bool SubmitForm();
+    // With keepOpen the dialog stays up and its next submit appends a new line (a run
+    // of lines typed one after the other); otherwise it closes.
+    bool SubmitForm(bool keepOpen = false);
     void CloseForm() { reject(); }
 
     // Values a dialog puts into the new line beyond its inputs (goods key, unit flags...).

@@ -1,8 +1,13 @@
 #include "wjdatasetmodel.h"
+#include "wjfieldkind.h"
 
 TWjDataSetModel::TWjDataSetModel(TWjQuery *ds, QObject *parent) : QAbstractTableModel(parent), m_ds(ds)
 {
-    connect(ds, &TWjQuery::RowsReset, this, [this] { beginResetModel(); endResetModel(); });
+    connect(ds, &TWjQuery::RowsReset, this, [this] {
+        beginResetModel();
+        m_kinds.clear();
+        endResetModel();
+    });
     connect(ds, &TWjQuery::RowsAboutToBeFetched, this, [this](int first, int last) { beginInsertRows({}, first, last); });
     connect(ds, &TWjQuery::RowsFetched, this, [this] { endInsertRows(); });
     connect(ds, &TWjQuery::DataChanged, this, [this](int row) {
@@ -88,6 +93,8 @@ QVariant TWjDataSetModel::data(const QModelIndex &index, int role) const
         return c.isValid() ? QVariant(c) : QVariant();
     }
     if (role == Qt::TextAlignmentRole) {
+        if (WjFieldKind::IsNumeric(Kind(FieldOfColumn(index.column()))))
+            return int(Qt::AlignRight | Qt::AlignVCenter);
         const QVariant v = m_ds->Value(index.row(), fieldIndex(index.column()));
         const int t = v.typeId();
         if (t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double || t == qMetaTypeId<Currency>())
@@ -96,6 +103,8 @@ QVariant TWjDataSetModel::data(const QModelIndex &index, int role) const
     }
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
         const QVariant v = m_ds->Value(index.row(), fieldIndex(index.column()));
+        if (role == Qt::DisplayRole && !v.isNull() && Kind(FieldOfColumn(index.column())) == TWjFieldKind::Money)
+            return WjFieldKind::Format(v, TWjFieldKind::Money);  // money with two decimals
         if (v.typeId() == QMetaType::QDate)
             return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
         if (v.typeId() == QMetaType::QDateTime)
@@ -105,6 +114,25 @@ QVariant TWjDataSetModel::data(const QModelIndex &index, int role) const
         return v;
     }
     return {};
+}
+
+TWjFieldKind TWjDataSetModel::Kind(const QString &field) const
+{
+    const int fi = m_ds->FieldIndex(field);
+    if (fi < 0)
+        return TWjFieldKind::Text;
+    if (auto it = m_kinds.constFind(fi); it != m_kinds.cend())
+        return *it;
+    // From the first value in the rows at hand (a paged list's first page).
+    TWjFieldKind k = TWjFieldKind::Auto;
+    const int rows = qMin(m_ds->FetchedCount(), 50);
+    for (int r = 0; r < rows && k == TWjFieldKind::Auto; ++r)
+        k = WjFieldKind::Guess(field, m_ds->Value(r, fi), m_ds->FieldType(fi));
+    if (k != TWjFieldKind::Auto)
+        m_kinds.insert(fi, k);
+    else if (WjFieldKind::IsMoneyName(field))
+        return TWjFieldKind::Money;  // no value yet: an amount by its name (an empty footer shows 0.00)
+    return k;
 }
 
 QVariant TWjDataSetModel::headerData(int section, Qt::Orientation o, int role) const

@@ -2,6 +2,7 @@
 // can be set per field; the dataset stays the one source of the data.
 #pragma once
 #include "wjdataset.h"
+#include "wjfieldkind.h"
 #include "wjguiglobal.h"
 
 #include <QAbstractTableModel>
@@ -25,6 +26,10 @@ public:
     // Cell colours: return an invalid colour for the default.
     void SetCellColor(std::function<QColor(int row, const QString &field)> fn) { m_color = std::move(fn); }
 
+    // What the field holds, guessed from its first values (money shows two decimals,
+    // numbers are right-aligned); Auto while the rows give no hint.
+    TWjFieldKind Kind(const QString &field) const;
+
     int rowCount(const QModelIndex &parent = {}) const override;
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
@@ -38,4 +43,5 @@ private:
     QStringList m_columns;
     std::function<QColor(int, const QString &)> m_color;
     QHash<QString, QString> m_captions;  // lower-cased field name -> caption
+    mutable QHash<int, TWjFieldKind> m_kinds;  // field index -> kind, until the rows are reset
 };

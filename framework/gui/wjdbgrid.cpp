@@ -99,14 +99,12 @@ void TWjDBGrid::SetDataSet(TWjQuery *ds)
     m_view->setModel(m_model);
     m_frozen->setModel(m_model);
     m_frozen->setSelectionModel(m_view->selectionModel());
-    if (m_color)
-        m_model->SetCellColor(m_color);
-    // The grid follows the current record, and a clicked row becomes it.
+    applyColors();
+    // The grid follows the current record, and a clicked row becomes it (everyone
+    // listening to the dataset hears the move: detail lists follow the row).
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &cur) {
-        if (cur.isValid() && m_ds && m_ds->RecNo() != cur.row() + 1) {
-            QSignalBlocker b(m_ds);
+        if (cur.isValid() && m_ds && m_ds->RecNo() != cur.row() + 1)
             m_ds->SetRecNo(cur.row() + 1);
-        }
     });
     connect(ds, &TWjQuery::AfterScroll, this, [this] {
         if (m_ds->RecNo() > 0 && m_view->currentIndex().row() != m_ds->RecNo() - 1)
@@ -179,6 +177,12 @@ QString TWjDBGrid::FooterValue(const QString &field) const
     return m_footer->item(0, col)->text();
 }
 
+void TWjDBGrid::SetFooterColor(const QColor &color)
+{
+    m_footerColor = color;
+    RefreshFooter();
+}
+
 void TWjDBGrid::RefreshFooter()
 {
     m_footerDirty = false;
@@ -186,6 +190,16 @@ void TWjDBGrid::RefreshFooter()
         return;
     m_footer->setVisible(!m_footers.isEmpty());
     m_footer->setColumnCount(m_model->columnCount());
+    // Sums of the whole list, in one pass (the database sums a list not read whole).
+    QStringList summed;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const QString field = m_model->FieldOfColumn(c);
+        if (m_footers.value(field.toLower()).first == FooterSum && m_ds->FieldIndex(field) >= 0)
+            summed << field;
+    }
+    QList<Currency> sums;
+    if (!summed.isEmpty() && m_ds->Active())
+        sums = m_ds->Sums(summed);
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const QString field = m_model->FieldOfColumn(c);
         const auto f = m_footers.value(field.toLower(), {NoFooter, QString()});
@@ -193,17 +207,17 @@ void TWjDBGrid::RefreshFooter()
         switch (f.first) {
         case NoFooter: break;
         case FooterText: text = f.second; break;
-        case FooterCount: text = QString::number(m_ds->RecordCount()); break;
+        case FooterCount: text = m_ds->Active() ? QString::number(m_ds->RecordCount()) : QString(); break;
         case FooterSum: {
-            Currency sum;
-            const int fi = m_ds->FieldIndex(field);
-            for (int r = 0; r < m_ds->RecordCount(); ++r)
-                sum += Currency::FromVariant(m_ds->Value(r, fi));
-            text = sum.ToString();
+            const int i = int(summed.indexOf(field));
+            const Currency sum = i >= 0 && i < sums.size() ? sums[i] : Currency();
+            text = m_model->Kind(field) == TWjFieldKind::Money ? sum.ToFixed(2) : sum.ToString();
             break;
         }
         }
         auto *item = new QTableWidgetItem(text);
+        if (m_footerColor.isValid())
+            item->setForeground(m_footerColor);
         item->setTextAlignment(f.first == FooterSum || f.first == FooterCount ? int(Qt::AlignRight | Qt::AlignVCenter)
                                                                               : int(Qt::AlignLeft | Qt::AlignVCenter));
         m_footer->setItem(0, c, item);
@@ -256,8 +270,31 @@ bool TWjDBGrid::eventFilter(QObject *o, QEvent *e)
 void TWjDBGrid::SetCellColor(std::function<QColor(int, const QString &)> fn)
 {
     m_color = std::move(fn);
-    if (m_model)
+    applyColors();
+}
+
+void TWjDBGrid::applyColors()
+{
+    if (!m_model)
+        return;
+    if (m_colorRules.isEmpty()) {
         m_model->SetCellColor(m_color);
+        return;
+    }
+    // The layout's rules colour whole rows; a colour of the window's own comes first.
+    m_model->SetCellColor([this](int row, const QString &field) -> QColor {
+        if (m_color) {
+            const QColor c = m_color(row, field);
+            if (c.isValid())
+                return c;
+        }
+        for (const ColorRule &r : std::as_const(m_colorRules)) {
+            const int fi = m_ds ? m_ds->FieldIndex(r.field) : -1;
+            if (fi >= 0 && m_ds->Value(row, fi).toString().trimmed() == r.value)
+                return r.color;
+        }
+        return {};
+    });
 }
 
 void TWjDBGrid::titleClicked(int section)
@@ -299,6 +336,15 @@ bool TWjDBGrid::InitFmt(const QString &name)
         c.visible = parts.value(2, QStringLiteral("1")) != QLatin1String("0");
         cols << c;
     }
+    // Row colours: [Colors] n=Field|Value|#RRGGBB (rows whose field holds the value).
+    m_colorRules.clear();
+    for (const auto &kv : ini.ReadSectionValues(QStringLiteral("Colors"))) {
+        const QStringList p = kv.second.split(QLatin1Char('|'));
+        const QColor c(p.value(2).trimmed());
+        if (p.size() >= 3 && c.isValid())
+            m_colorRules << ColorRule{p[0].trimmed(), p[1].trimmed(), c};
+    }
+    applyColors();
     if (cols.isEmpty())
         return false;
     // Columns the layout does not know keep their place at the end.
@@ -320,6 +366,9 @@ void TWjDBGrid::SaveFmt(const QString &name) const
     for (const Column &c : m_columns)
         ini.WriteString(QStringLiteral("Columns"), c.field,
                         QStringLiteral("%1|%2|%3").arg(c.caption).arg(c.width).arg(c.visible ? 1 : 0));
+    for (int i = 0; i < m_colorRules.size(); ++i)
+        ini.WriteString(QStringLiteral("Colors"), QString::number(i + 1),
+                        QStringLiteral("%1|%2|%3").arg(m_colorRules[i].field, m_colorRules[i].value, m_colorRules[i].color.name()));
 }
 
 void TWjDBGrid::RunFmtTool(const QString &name)

@@ -3,12 +3,14 @@
 // A table view over a TWjQuery with a footer row (line count, column sum or a fixed text
 // per column), whole-row selection, frozen leading columns, title-click sorting (in
 // memory, numbers by value; line grids of documents turn it off), cell colours, and column
-// layouts kept in ".\Sys\" + name + ".fmt" (captions, widths, order, visibility):
+// layouts kept in ".\Sys\" + name + ".fmt" (captions, widths, order, visibility; row
+// colours in its [Colors]: n=Field|Value|#RRGGBB):
 // InitFmt loads one, RunFmtTool edits it, SetViewItem picks the visible columns.
 // The grid follows the dataset's current record and moves it when a row is clicked.
 #pragma once
 #include "wjguiglobal.h"
 
+#include <QColor>
 #include <QHash>
 #include <QWidget>
 #include <functional>
@@ -40,6 +42,9 @@ public:
     QList<Column> Columns() const { return m_columns; }
     void SetFooter(const QString &field, FooterKind kind, const QString &text = QString());
     QString FooterValue(const QString &field) const;  // the text the footer shows
+    // The colour of the footer's text (bold always); invalid: the palette's.
+    void SetFooterColor(const QColor &color);
+    QColor FooterColor() const { return m_footerColor; }
     FooterKind FooterOf(const QString &field) const { return m_footers.value(field.toLower(), {NoFooter, QString()}).first; }
     void SetFrozenColumns(int count);
     void SetSortable(bool on) { m_sortable = on; }
@@ -65,6 +70,7 @@ private:
     void applyColumns();
     void syncFooter();
     void updateFrozen();
+    void applyColors();
     void titleClicked(int section);
 
     TWjQuery *m_ds = nullptr;
@@ -80,6 +86,9 @@ private:
     QString m_sortField;
     bool m_sortDesc = false;
     std::function<QColor(int, const QString &)> m_color;
+    struct ColorRule { QString field, value; QColor color; };
+    QList<ColorRule> m_colorRules;  // from the layout file
+    QColor m_footerColor;
 };
 
 namespace WjSql {

@@ -316,9 +316,12 @@ bool TWjDocForm::EditLine()
 
 void TWjDocForm::DeleteLine()
 {
-    if (m_locked)
+    if (m_locked || m_lines->DataSet()->IsEmpty())
+        return;
+    if (!m_doc.askDeleteLine.isEmpty() && !Prompter().Question(m_doc.askDeleteLine))
         return;
     m_lines->DelData();
+    m_grid->RefreshFooter();
 }
 
 void TWjDocForm::PartnerPicked()

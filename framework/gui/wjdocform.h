@@ -68,6 +68,7 @@ struct TWjDocDef
 
     QString lineTable, lineKey, lineMaster, lineSerial;
     bool lineAddButton = false;             // "添加[&A]" runs the line dialog on a new line
+    QString askDeleteLine;                  // asked before a line is deleted; empty: none
 
     QString askSave;                        // the save question (SaveQuestion); empty: none
     QString noLines;                        // refusal of a save without lines; empty: allowed

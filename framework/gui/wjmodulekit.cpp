@@ -7,19 +7,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-TWjModuleWindow::TWjModuleWindow(QWidget *parent) : QWidget(parent)
-{
-    auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    pnMain = new QWidget(this);
-    pnMain->setObjectName(QStringLiteral("pnMain"));
-    lay->addWidget(pnMain);
-    edItem = new QLineEdit(this);
-    edItem->setObjectName(QStringLiteral("edItem"));
-    edItem->hide();
-    connect(edItem, &QLineEdit::textChanged, this, [this](const QString &c) { ItemChanged(c); });
-}
-
 namespace WjModuleKit {
 
 std::intptr_t Show(std::intptr_t appHandle, QWidget *workPanel, const std::function<TWjModuleWindow *()> &create,

@@ -1,30 +1,17 @@
 // The module side of the plug-in contract (see wjprofun.h).
 //
-// A module's list window derives from TWjModuleWindow: everything it shows lives on
-// its main panel pnMain, which SHOW moves into the host's work panel; the hidden item
-// field edItem receives the navigation item caption, and its change calls ItemChanged.
-// WJ_MODULE_EXPORTS(STEM, Class) defines the three exports for one window class.
+// A module's list window derives from TWjModuleWindow (wjmodulewindow.h): everything
+// it shows lives on its main panel pnMain, which SHOW moves into the host's work panel;
+// the hidden item field edItem receives the navigation item caption, and its change
+// calls ItemChanged. WJ_MODULE_EXPORTS(STEM, Class) defines the three exports for one
+// window class.
 #pragma once
 #include "wjguiglobal.h"
+#include "wjmodulewindow.h"
 
 #include <QWidget>
 #include <cstdint>
 #include <functional>
-
-class QLineEdit;
-
-class WJGUI_EXPORT TWjModuleWindow : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit TWjModuleWindow(QWidget *parent = nullptr);
-    QWidget *pnMain;
-    QLineEdit *edItem;  // hidden
-
-protected:
-    // The window switches to the navigation item `caption`.
-    virtual void ItemChanged(const QString &caption) = 0;
-};
 
 namespace WjModuleKit {
 // SHOW: checks the host's application handle, creates the window through `create`,

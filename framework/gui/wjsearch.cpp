@@ -65,6 +65,8 @@ bool TWjSearch::SelectItem(const QString &item)
         for (const TWjSearchField &f : m_def.Fields)
             m_field->addItem(f.caption);
     }
+    if (m_fuzzy && m_def.Fuzzy >= 0)
+        m_fuzzy->setChecked(m_def.Fuzzy == 1);
     fieldChanged();
     return true;
 }
@@ -99,11 +101,21 @@ TWjSearchCondition TWjSearch::Condition() const
 
 bool TWjSearch::ExcuteSearch()
 {
+    return ExcuteSearch(QList<TWjSearchCondition>{Condition()});
+}
+
+bool TWjSearch::OpenAll()
+{
+    return ExcuteSearch(QList<TWjSearchCondition>{});
+}
+
+bool TWjSearch::ExcuteSearch(const QList<TWjSearchCondition> &conditions)
+{
     if (!m_ds || m_def.Sql.isEmpty())
         return false;
     QString sql;
     try {
-        sql = m_def.BuildSql(Condition(), *m_ds->Connection());
+        sql = m_def.BuildSql(conditions, *m_ds->Connection());
     } catch (const EWjError &e) {
         Prompter().Warning(e.Message());
         return false;

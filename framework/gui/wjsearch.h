@@ -40,6 +40,10 @@ public:
     // Runs the search into the dataset; bad values (a number that is not one) are shown
     // to the user and leave the list as it was. false then.
     bool ExcuteSearch();
+    // The same with several conditions, all of which a row meets.
+    bool ExcuteSearch(const QList<TWjSearchCondition> &conditions);
+    // Opens the dataset with the item's statement and no condition.
+    bool OpenAll();
     bool SearchOnType = false;
 
 signals:

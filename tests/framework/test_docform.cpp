@@ -240,7 +240,7 @@ private slots:
             QCOMPARE(column(lines, "Xh"), QStringList({"1", "2", "3"}));
             QCOMPARE(w->Grid()->FooterValue("Xh"), QString("3"));
             QCOMPARE(w->Grid()->FooterValue("Item"), QString("合计"));
-            QCOMPARE(w->Grid()->FooterValue("Je"), QString("193"));  // 91 + 90 + 12
+            QCOMPARE(w->Grid()->FooterValue("Je"), QString("193.00"));  // 91 + 90 + 12
             // The second line edited (double-click), the first deleted.
             lines->SetRecNo(2);
             d->When<TfrmTestLine>([](TfrmTestLine *f) {
@@ -252,7 +252,7 @@ private slots:
             w->findChild<QPushButton *>("btnDel")->click();
             QCOMPARE(column(lines, "Item"), QStringList({"空滤", "雨刮"}));
             QCOMPARE(column(lines, "Xh"), QStringList({"1", "2"}));
-            QCOMPARE(w->Grid()->FooterValue("Je"), QString("132"));
+            QCOMPARE(w->Grid()->FooterValue("Je"), QString("132.00"));
             QCOMPARE(count("T_DocLine"), 0);  // nothing stored before the save
 
             QVERIFY(w->Save());
@@ -272,7 +272,7 @@ private slots:
             QCOMPARE(w->Partner()->Text(), QString("西湖车行"));
             TWjQuery *lines = w->Lines()->DataSet();
             QCOMPARE(column(lines, "Item"), QStringList({"空滤", "雨刮"}));
-            QCOMPARE(w->Grid()->FooterValue("Je"), QString("132"));
+            QCOMPARE(w->Grid()->FooterValue("Je"), QString("132.00"));
             lines->Last();
             w->findChild<QPushButton *>("btnDel")->click();
             addLine(w, "火花塞", 4, "25");

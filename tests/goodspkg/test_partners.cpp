@@ -331,7 +331,7 @@ private slots:
         db.ExecuteSQL("insert into Yw_SaDetail(SaDetail_Id,SaMain_Id,GoodsId_Sa,SaNum1,Sa_Price1) values(1,3,2,2,520)");
 
         struct Case { QString table, kind; QStringList numbers; QString sum; };
-        const QList<Case> cases{{"Jb_Gys", "0", {"JH02", "JH01"}, "111"}, {"Jb_Client", "1", {"XS01"}, "1040"}};
+        const QList<Case> cases{{"Jb_Gys", "0", {"JH02", "JH01"}, "111.00"}, {"Jb_Client", "1", {"XS01"}, "1040.00"}};  // money with two decimals
         for (const Case &c : cases) {
             TWjQuery partners;
             db.SelectTable("select * from " + c.table + " where Client_Id=1", partners);

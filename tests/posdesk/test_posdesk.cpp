@@ -9,6 +9,7 @@
 #include "posconfig.h"
 #include "posstartup.h"
 #include "posticket.h"
+#include "wjfieldkind.h"
 #include "wjdataset.h"
 #include "wjdbgrid.h"
 #include "wjinputs.h"
@@ -204,7 +205,7 @@ private slots:
             headers << w->dbgLines->View()->model()->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(headers, QStringList({"序", "商品名称", "商品编码", "数量", "金额"}));
         QCOMPARE(QStringList({w->FooterText(0), w->FooterText(1), w->FooterText(2), w->FooterText(3), w->FooterText(4)}),
-                 QStringList({"-", "合计", "------", "0", "0"}));
+                 QStringList({"-", "合计", "------", "0", "0.00"}));
         QStringList labels;
         for (QLabel *l : w->findChild<QWidget *>("gbKeys")->findChildren<QLabel *>())
             labels << l->text();
@@ -235,13 +236,13 @@ private slots:
         QCOMPARE(cell(w.get(), 0, 1), QStringLiteral("机油"));
         QCOMPARE(cell(w.get(), 0, 2), QString("G001"));
         QCOMPARE(cell(w.get(), 0, 3), QStringLiteral("3瓶"));
-        QCOMPARE(cell(w.get(), 0, 4), QString("106.5"));
+        QCOMPARE(cell(w.get(), 0, 4), QString("106.50"));
         QVERIFY(w->edCode->text().isEmpty());
         QCOMPARE(w->edNum->text(), QString("3"));  // not reset after a barcode
         scan(w.get(), "6900");
         QCOMPARE(cell(w.get(), 1, 3), QStringLiteral("3箱"));
         QCOMPARE(w->FooterText(3), QString("2"));
-        QCOMPARE(w->FooterText(4), QString("1306.5"));
+        QCOMPARE(w->FooterText(4), QString("1306.50"));
         QVERIFY(p->shown.empty());
         QCOMPARE(count("select count(*) from Yw_Pos_SaDetailTmp"), 0);  // nothing stored before payment
     }
@@ -254,7 +255,7 @@ private slots:
         QCOMPARE(w->Ticket()->LineCount(), 1);
         QCOMPARE(cell(w.get(), 0, 1), QStringLiteral("黄油"));
         QCOMPARE(cell(w.get(), 0, 3), QStringLiteral("1.5公斤"));
-        QCOMPARE(cell(w.get(), 0, 4), QString("1.8"));
+        QCOMPARE(cell(w.get(), 0, 4), QString("1.80"));
         QCOMPARE(w->edNum->text(), QString("1"));
     }
 
@@ -277,7 +278,7 @@ private slots:
         auto w = window();
         w->edNum->setText(quantity);
         scan(w.get(), code);
-        QCOMPARE(cell(w.get(), 0, 4), amount);
+        QCOMPARE(cell(w.get(), 0, 4), WjFieldKind::Format(amount, TWjFieldKind::Money));  // money with two decimals
         QCOMPARE(w->Ticket()->Due().ToString(), amount);
     }
 
@@ -344,7 +345,7 @@ private slots:
         p->answers = {true};
         key(w->edCode, Qt::Key_End);
         QCOMPARE(w->Ticket()->LineCount(), 0);
-        QCOMPARE(w->FooterText(4), QString("0"));
+        QCOMPARE(w->FooterText(4), QString("0.00"));
         p->Clear();
         key(w->edCode, Qt::Key_End);  // empty: nothing asked
         key(w->edCode, Qt::Key_Delete);
@@ -385,9 +386,9 @@ private slots:
         key(w->edCode, Qt::Key_F4);
         QVERIFY(ran);
         QCOMPARE(cell(w.get(), 0, 3), QStringLiteral("2瓶"));
-        QCOMPARE(cell(w.get(), 0, 4), QString("60"));
-        QCOMPARE(cell(w.get(), 1, 4), QString("2.8"));
-        QCOMPARE(w->FooterText(4), QString("62.8"));
+        QCOMPARE(cell(w.get(), 0, 4), QString("60.00"));
+        QCOMPARE(cell(w.get(), 1, 4), QString("2.80"));
+        QCOMPARE(w->FooterText(4), QString("62.80"));
     }
 
     void paymentSavesPrintsAndOpensTheDrawer()
@@ -395,7 +396,7 @@ private slots:
         auto w = window();
         scan(w.get(), "6901");
         scan(w.get(), "21123400750");
-        QCOMPARE(w->FooterText(4), QString("37.3"));
+        QCOMPARE(w->FooterText(4), QString("37.30"));
         bool ran = false;
         whenModal<Tfrm_Pay>([&](Tfrm_Pay *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("付款"));
@@ -553,8 +554,8 @@ private slots:
         QStringList shown;
         for (int r = 0; r < 3; ++r)
             shown << cell(w2.get(), r, 0) + " " + cell(w2.get(), r, 1) + " " + cell(w2.get(), r, 3) + " " + cell(w2.get(), r, 4);
-        QCOMPARE(shown, QStringList({"1 机油 1瓶 35.5", "2 黄油 1.5公斤 1.8", "3 刹车片 2片 4.5"}));
-        QCOMPARE(w2->FooterText(4), QString("41.8"));
+        QCOMPARE(shown, QStringList({"1 机油 1瓶 35.50", "2 黄油 1.5公斤 1.80", "3 刹车片 2片 4.50"}));
+        QCOMPARE(w2->FooterText(4), QString("41.80"));
         QCOMPARE(count("select count(*) from Yw_Pos_Gd"), 0);
         QCOMPARE(count("select count(*) from Yw_Pos_GdDetail"), 0);
         // The recalled ticket pays under its own number.
@@ -873,7 +874,7 @@ private slots:
         for (int r = 0; r < 2; ++r)
             shown << cell(w.get(), r, 1) + " " + cell(w.get(), r, 3) + " " + cell(w.get(), r, 4) + " "
                          + line(w.get(), r, "Unit_Flag");
-        QCOMPARE(shown, QStringList({"机油 2瓶 71 2", "刹车片 1箱 80 1"}));
+        QCOMPARE(shown, QStringList({"机油 2瓶 71.00 2", "刹车片 1箱 80.00 1"}));
         QCOMPARE(w->Ticket()->Lines()->Value(0, w->Ticket()->Lines()->FieldIndex("In_Price")).value<Currency>().ToString(),
                  QString("26.4"));
     }
@@ -930,7 +931,7 @@ private slots:
         scan(w.get(), "6901234500073");  // 火花塞 by the pack
         QCOMPARE(w->Ticket()->LineCount(), 3);
         QCOMPARE(cell(w.get(), 2, 3), QStringLiteral("1盒"));
-        QCOMPARE(w->FooterText(4), QString("560"));  // 4 x 65 + 52 + 248
+        QCOMPARE(w->FooterText(4), QString("560.00"));  // 4 x 65 + 52 + 248
         QVERIFY(payWith(w.get(), "600"));
         QCOMPARE(demo.db().SelectValue("select count(*) from Yw_Pos_SaDetail where SaMain_Id=2").toInt(), 3);
         w.reset();

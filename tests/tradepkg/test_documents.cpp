@@ -237,7 +237,7 @@ private slots:
             QCOMPARE(column(lines, "GoodsName"), QStringList({"火花塞", "火花塞"}));
             QCOMPARE(w->Grid()->FooterValue("Xh_Indetail"), QString("2"));
             QCOMPARE(w->Grid()->FooterValue("GoodsName"), QString("合计"));
-            QCOMPARE(w->Grid()->FooterValue("T_Price"), QString("597"));  // 2*180+3*19 + 180
+            QCOMPARE(w->Grid()->FooterValue("T_Price"), QString("597.00"));  // 2*180+3*19 + 180
             QCOMPARE(w->Grid()->View()->model()->headerData(4, Qt::Horizontal).toString(), QString("数量"));
 
             // The second line in the dialog: a known batch brings its expiry; 合计 gives 13.
@@ -262,7 +262,7 @@ private slots:
                 f->Location()->setCurrentText("B-02");
             })));
             QCOMPARE(column(lines, "TNum"), QStringList({"2箱3包", "1箱2包"}));
-            QCOMPARE(w->Grid()->FooterValue("T_Price"), QString("430"));
+            QCOMPARE(w->Grid()->FooterValue("T_Price"), QString("430.00"));
             QCOMPARE(count("Yw_InHead"), 0);  // nothing stored before saving
             p->answers = {false};
             QVERIFY(!w->Save());              // "No" stores nothing
@@ -770,8 +770,8 @@ private slots:
             QCOMPARE(lines->FieldByName("T_Price_Kd").AsCurrency().ToString(), QString("117"));
             QCOMPARE(lines->FieldByName("TIn_Price").AsCurrency().ToString(), QString("379"));  // 2*180 + 19
             QCOMPARE(lines->FieldByName("Sa_Price3").AsCurrency().ToString(), QString("0"));
-            QCOMPARE(w->Grid()->FooterValue("T_Price"), QString("106"));
-            QCOMPARE(w->Grid()->FooterValue("TIn_Price"), QString("379"));
+            QCOMPARE(w->Grid()->FooterValue("T_Price"), QString("106.00"));
+            QCOMPARE(w->Grid()->FooterValue("TIn_Price"), QString("379.00"));
             pickPartner(w, "顺达出租");
             QCOMPARE(w->Value("Lxdh"), QString("0571-3333"));
             w->SetValue("Fp_Type", "普通发票");

@@ -30,7 +30,7 @@ void record(const QString &entry)
 class TTestModWindow : public TWjModuleWindow
 {
 public:
-    TTestModWindow()
+    TTestModWindow() : TWjModuleWindow(nullptr, Bare{})
     {
         auto *lay = new QVBoxLayout(pnMain);
         label = new QLabel(QStringLiteral("测试模块 %1").arg(QLatin1String(stem())), pnMain);
