@@ -202,10 +202,8 @@ EWjDbError TDBAction::failure(const EWjDbError &e) const
     return e;
 }
 
-void TDBAction::Disconnect()
+void TDBAction::ReleaseStatements()
 {
-    if (!QSqlDatabase::contains(m_connName))
-        return;
     // Datasets still reading from this connection read the rest now.
     const auto lazy = m_lazy;
     for (TWjQuery *q : lazy)
@@ -213,6 +211,13 @@ void TDBAction::Disconnect()
     m_serQuery->Close();
     m_prepared.clear();
     m_native.reset();
+}
+
+void TDBAction::Disconnect()
+{
+    if (!QSqlDatabase::contains(m_connName))
+        return;
+    ReleaseStatements();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connName, false);
         if (db.isOpen())

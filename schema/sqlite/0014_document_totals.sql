@@ -51,3 +51,23 @@ create index IX_Yw_SaHead_Date on Yw_SaHead(Sa_Date);
 create index IX_Yw_InHead_Date on Yw_InHead(In_Date);
 create index IX_Yw_SaHead_Total on Yw_SaHead(TPrice_Raw);
 create index IX_Yw_InHead_Total on Yw_InHead(TPrice_Raw);
+
+-- The open documents of receivables and payables take the kept totals too.
+drop view if exists V_Cw_YsKOpen;
+create view V_Cw_YsKOpen as
+select h.ClientId as KhId, 1 as type, h.SaHead_Id as mId, h.Sa_AutoNum as Bh,
+       case when coalesce(h.TPrice_Raw, 0) < 0 then '-' else '' end || (abs(coalesce(h.TPrice_Raw, 0)) / 10000)
+       || rtrim(rtrim('.' || substr('0000' || (abs(coalesce(h.TPrice_Raw, 0)) % 10000), -4), '0'), '.') as TPrice,
+       h.Sa_Date as YwDate, h.ClientName as KhName
+from Yw_SaHead h
+     join tCw_QkPayType k on k.QkPayType = coalesce(trim(h.PayType), '')
+where h.SaFlag = 2;
+drop view if exists V_Cw_YfKOpen;
+create view V_Cw_YfKOpen as
+select h.GysId as KhId, 2 as type, h.InHead_ID as mId, h.In_AutoNum as Bh,
+       case when coalesce(h.TPrice_Raw, 0) < 0 then '-' else '' end || (abs(coalesce(h.TPrice_Raw, 0)) / 10000)
+       || rtrim(rtrim('.' || substr('0000' || (abs(coalesce(h.TPrice_Raw, 0)) % 10000), -4), '0'), '.') as TPrice,
+       h.In_Date as YwDate, h.ClientName as KhName
+from Yw_InHead h
+     join tCw_QkPayType k on k.QkPayType = coalesce(trim(h.PayType), '')
+where h.InFlag = 2;
