@@ -1,13 +1,23 @@
 // Audit and un-audit of a 1000-line sale (every goods with three batches, each line
-// taking from all three) and of a 1000-line purchase, through TWjJxc_Bx, on an embedded
-// database file and, when WJ_BENCH_PGPORT names a server, on PostgreSQL.
+// taking from all three) and of a 1000-line purchase, through TWjJxc_Bx (question
+// answered, head re-read and locked, engine, flag, list reread), on an embedded database
+// file and, when WJ_BENCH_PGPORT names a server, on PostgreSQL.
 //
-// Each figure is compared with its floor: the same rows written by a minimal loop of
-// prepared statements in one transaction (stock rows, allocation rows, goods dates,
-// the head's flag), with nothing read and nothing computed.
+// Each figure is set against its floor (stockfloor.h): a plain program doing the same
+// reads and writes straight on SQLite's C interface or libpq. "first" is the first
+// operation of its kind in a fresh process (statements not prepared yet, caches cold),
+// measured in child processes; "repeated" are later runs in one process. Engine and
+// floor runs alternate; every figure is a median.
+//
+// Child mode (run by the benchmark itself):
+//   bench_stock --child engine|floor sqlite FILE
+//   bench_stock --child engine|floor postgres SCHEMA   (server from WJ_BENCH_PG*)
+// prints the four first-in-process times: sale audit, sale un-audit, purchase audit,
+// purchase un-audit. For profiling one child by hand, `bench_stock --fixture sqlite FILE`
+// (or `postgres SCHEMA`) writes the benchmark's database there.
 #include "benchsupport.h"
+#include "stockfloor.h"
 
-#include <string>
 #include "schema.h"
 #include "wjczy.h"
 #include "wjdbaction.h"
@@ -17,44 +27,33 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QProcess>
 #include <QTemporaryDir>
-#include <QUuid>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
 constexpr int kLines = 1000;
+using Times = std::array<double, 4>;  // sale audit, sale un-audit, purchase audit, purchase un-audit
 
-struct Fixture
+void build(TDBAction &db)
 {
-    int sale = 0, purchase = 0;
-    std::vector<int> goods, batches;  // batches: 3 per goods, the purchase's batch last
-};
-
-Fixture build(TDBAction &db)
-{
-    Fixture f;
     TWjTransaction tr(db);
-    f.sale = 1;
-    f.purchase = 1;
     db.ExecuteSQL("insert into Yw_SaHead(SaHead_Id,Sa_AutoNum,SaFlag) values(1,'XS1',1)");
     db.ExecuteSQL("insert into Yw_InHead(InHead_ID,In_AutoNum,InFlag) values(1,'JH1',1)");
     for (int i = 1; i <= kLines; ++i) {
         db.ExecuteBound("insert into Jb_Goods(Goods_Id,GoodsName,Unit1,uNum1_2,Unit2,uNum2_3,Unit3) values(?,?,'箱',10,'包',12,'只')",
                         {i, QString("商品%1").arg(i)});
-        f.goods.push_back(i);
         const QList<QVariantList> rows{{3 * i - 2, i, "P0", "2026-03-01", 0, 3, 0},
                                        {3 * i - 1, i, "P1", "2026-06-01", 0, 4, 0},
                                        {3 * i, i, "P2", "2026-09-01", 5, 0, 0}};
-        for (const QVariantList &r : rows) {
+        for (const QVariantList &r : rows)
             db.ExecuteBound("insert into Yw_KcData(KcData_Id,GoodsId_Kc,Pc,Yx_Date,KcNum_Unit1,KcNum_Unit2,KcNum_Unit3) values(?,?,?,?,?,?,?)", r);
-            f.batches.push_back(r[0].toInt());
-        }
         db.ExecuteBound("insert into Yw_SaDetail(SaDetail_Id,SaMain_Id,Xh_SaDetail,GoodsId_Sa,SaNum1,SaNum2,SaNum3,Sa_Price1) values(?,1,?,?,1,0,0,12.5)",
                         {i, i, i});
         db.ExecuteBound("insert into Yw_InDetail(InDetail_Id,InMain_Id,Xh_Indetail,GoodsId_In,Pc,Yx_date,InNum1,InNum2,InNum3,In_Price1) "
@@ -62,7 +61,6 @@ Fixture build(TDBAction &db)
                         {i, i, i});
     }
     tr.Commit();
-    return f;
 }
 
 double timed(const std::function<void()> &f)
@@ -73,79 +71,6 @@ double timed(const std::function<void()> &f)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// A prepared statement run in a loop, straight on the driver.
-class Loop
-{
-public:
-    Loop(TDBAction &db, const QString &sql) : m_q(db.Database())
-    {
-        if (!m_q.prepare(sql))
-            BenchFail(m_q.lastError().text());
-    }
-    void Run(const QVariantList &values)
-    {
-        for (int i = 0; i < values.size(); ++i)
-            m_q.bindValue(i, values[i]);
-        if (!m_q.exec())
-            BenchFail(m_q.lastError().text());
-    }
-
-private:
-    QSqlQuery m_q;
-};
-
-void floorSaleAudit(TDBAction &db, const Fixture &f)
-{
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
-    TWjTransaction tr(db);
-    Loop stock(db, "update Yw_KcData set KcNum_Unit1=?,KcNum_Unit2=?,KcNum_Unit3=? where KcData_Id=?");
-    Loop alloc(db, "insert into Yw_SaDetail_Kc(SaDel_Kc_Id,SaDel_Id,Kc_Id,SaNum1,SaNum2,SaNum3)values (?,?,?,?,?,?)");
-    Loop stamp(db, "update Jb_Goods set LastSa_Date=? where Goods_Id=?");
-    int key = 1000000;
-    for (int i = 0; i < kLines; ++i) {
-        const int line = i + 1;
-        stock.Run({0, 0, 0, f.batches[3 * i]});
-        alloc.Run({key++, line, f.batches[3 * i], 0, 3, 0});
-        stock.Run({0, 0, 0, f.batches[3 * i + 1]});
-        alloc.Run({key++, line, f.batches[3 * i + 1], 0, 4, 0});
-        stock.Run({4, 7, 0, f.batches[3 * i + 2]});
-        alloc.Run({key++, line, f.batches[3 * i + 2], 0, 3, 0});
-        stamp.Run({today, f.goods[i]});
-    }
-    db.ExecuteSQL("update Yw_SaHead set SaFlag=2,Shr='x',sh_date=" + db.DateStr(QDate::currentDate()) + " where SaHead_Id=1");
-    tr.Commit();
-}
-
-void floorSaleUnaudit(TDBAction &db, const Fixture &f)
-{
-    TWjTransaction tr(db);
-    Loop stock(db, "update Yw_KcData set KcNum_Unit1=?,KcNum_Unit2=?,KcNum_Unit3=? where KcData_Id=?");
-    for (int i = 0; i < kLines; ++i) {
-        stock.Run({0, 3, 0, f.batches[3 * i]});
-        stock.Run({0, 4, 0, f.batches[3 * i + 1]});
-        stock.Run({5, 0, 0, f.batches[3 * i + 2]});
-    }
-    db.ExecuteSQL("delete from Yw_SaDetail_Kc where SaDel_Id in (select SaDetail_Id from Yw_SaDetail where SaMain_Id=1)");
-    db.ExecuteSQL("update Yw_SaHead set SaFlag=1 where SaHead_Id=1");
-    tr.Commit();
-}
-
-void floorPurchase(TDBAction &db, const Fixture &f, bool audit)
-{
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
-    TWjTransaction tr(db);
-    Loop stock(db, "update Yw_KcData set Yx_Date=?,KcNum_Unit1=?,KcNum_Unit2=?,KcNum_Unit3=? where KcData_Id=?");
-    Loop stamp(db, "update Jb_Goods set LastIn_Date=? where Goods_Id=?");
-    for (int i = 0; i < kLines; ++i) {
-        stock.Run({"2026-09-01", 5, audit ? 5 : 0, audit ? 6 : 0, f.batches[3 * i + 2]});
-        if (audit)
-            stamp.Run({today, f.goods[i]});
-    }
-    db.ExecuteSQL(audit ? "update Yw_InHead set InFlag=2,Shr='x',sh_date=" + db.DateStr(QDate::currentDate()) + " where InHead_ID=1"
-                        : QString("update Yw_InHead set InFlag=1 where InHead_ID=1"));
-    tr.Commit();
-}
-
 void check(TDBAction &db, const QString &sql, const QString &want, const char *what)
 {
     const QString got = db.SelectValue(sql).toString();
@@ -153,39 +78,164 @@ void check(TDBAction &db, const QString &sql, const QString &want, const char *w
         BenchFail(QString("%1: %2 gave %3, expected %4").arg(what, sql, got, want));
 }
 
-void measure(TDBAction &db, const char *label, int rounds)
+// What every operation leaves, checked after each: the engine and the floor write the
+// same rows.
+void checkAudited(TDBAction &db, const char *who)
 {
-    const Fixture f = build(db);
-    TWjQuery sales, purchases;
-    db.SelectTable("select * from Yw_SaHead", sales);
-    db.SelectTable("select * from Yw_InHead", purchases);
-    TWjJxc_Bx jxc;
-    std::vector<double> sa, unsa, in, unin, fsa, funsa, fin, funin;
-    for (int r = 0; r < rounds; ++r) {
-        jxc.SetWjQuery(&sales);
-        sa.push_back(timed([&] { jxc.Sh_Sa(); }));
-        check(db, "select count(*) from Yw_SaDetail_Kc", QString::number(3 * kLines), "sale audit");
-        unsa.push_back(timed([&] { jxc.UnSh_Sa(); }));
-        check(db, "select SaFlag from Yw_SaHead", "1", "sale un-audit");
-        jxc.SetWjQuery(&purchases);
-        in.push_back(timed([&] { jxc.Sh_In(); }));
-        check(db, "select KcNum_Unit2 from Yw_KcData where KcData_Id=3", "5", "purchase audit");
-        unin.push_back(timed([&] { jxc.UnSh_In(); }));
-        check(db, "select InFlag from Yw_InHead", "1", "purchase un-audit");
+    check(db, "select count(*) from Yw_SaDetail_Kc", QString::number(3 * kLines), who);
+    check(db, "select KcNum_Unit1*100+KcNum_Unit2 from Yw_KcData where KcData_Id=3", "407", who);
+    check(db, "select SaFlag from Yw_SaHead", "2", who);
+}
+void checkRestored(TDBAction &db, const char *who)
+{
+    check(db, "select count(*) from Yw_SaDetail_Kc", "0", who);
+    check(db, "select sum(KcNum_Unit1*120+KcNum_Unit2*12+KcNum_Unit3) from Yw_KcData", QString::number(kLines * (36 + 48 + 600)), who);
+    check(db, "select SaFlag from Yw_SaHead", "1", who);
+    check(db, "select InFlag from Yw_InHead", "1", who);
+}
 
-        fsa.push_back(timed([&] { floorSaleAudit(db, f); }));
-        funsa.push_back(timed([&] { floorSaleUnaudit(db, f); }));
-        fin.push_back(timed([&] { floorPurchase(db, f, true); }));
-        funin.push_back(timed([&] { floorPurchase(db, f, false); }));
-        check(db, "select count(*) from Yw_SaDetail_Kc", "0", "floor");
+// The four operations through the document component, as the list window calls them.
+class Engine
+{
+public:
+    explicit Engine(TDBAction &db) : m_db(db)
+    {
+        db.SelectTable("select * from Yw_SaHead", m_sales);
+        db.SelectTable("select * from Yw_InHead", m_purchases);
     }
-    auto line = [&](const char *op, const std::vector<double> &e, const std::vector<double> &fl) {
-        std::printf("%-10s %-26s %9.1f %9.1f %7.2f\n", label, op, BenchMedian(e), BenchMedian(fl), BenchMedian(e) / BenchMedian(fl));
-    };
-    line("sale audit (3000 rows)", sa, fsa);
-    line("sale un-audit", unsa, funsa);
-    line("purchase audit", in, fin);
-    line("purchase un-audit", unin, funin);
+    Times Round()
+    {
+        Times t;
+        m_jxc.SetWjQuery(&m_sales);
+        t[0] = timed([&] { m_jxc.Sh_Sa(); });
+        checkAudited(m_db, "engine sale audit");
+        t[1] = timed([&] { m_jxc.UnSh_Sa(); });
+        m_jxc.SetWjQuery(&m_purchases);
+        t[2] = timed([&] { m_jxc.Sh_In(); });
+        check(m_db, "select KcNum_Unit1*100+KcNum_Unit2*10+KcNum_Unit3 from Yw_KcData where KcData_Id=3", "556", "engine purchase audit");
+        t[3] = timed([&] { m_jxc.UnSh_In(); });
+        checkRestored(m_db, "engine");
+        return t;
+    }
+
+private:
+    TDBAction &m_db;
+    TWjQuery m_sales, m_purchases;
+    TWjJxc_Bx m_jxc;
+};
+
+Times floorRound(StockFloor &floor, TDBAction &db)
+{
+    Times t;
+    t[0] = timed([&] { floor.SaleAudit(1); });
+    checkAudited(db, "floor sale audit");
+    t[1] = timed([&] { floor.SaleUnaudit(1); });
+    t[2] = timed([&] { floor.Purchase(1, true); });
+    check(db, "select KcNum_Unit1*100+KcNum_Unit2*10+KcNum_Unit3 from Yw_KcData where KcData_Id=3", "556", "floor purchase audit");
+    t[3] = timed([&] { floor.Purchase(1, false); });
+    checkRestored(db, "floor");
+    return t;
+}
+
+std::string pgConninfo()
+{
+    return QString("host=%1 port=%2 user=%3 dbname=%4")
+        .arg(qEnvironmentVariable("WJ_BENCH_PGHOST", "127.0.0.1"), qEnvironmentVariable("WJ_BENCH_PGPORT"),
+             qEnvironmentVariable("WJ_BENCH_PGUSER", "postgres"), qEnvironmentVariable("WJ_BENCH_PGDATABASE", "shop_bench"))
+        .toStdString();
+}
+
+std::unique_ptr<StockFloor> openFloor(const QString &kind, const QString &where)
+{
+    return kind == "sqlite" ? StockFloor::Sqlite(where.toStdString()) : StockFloor::Postgres(pgConninfo(), where.toStdString());
+}
+
+TWjDbConfig childConfig(const QString &kind, const QString &where)
+{
+    TWjDbConfig c;
+    if (kind == "sqlite") {
+        c.dbKind = "ACCESS";
+        c.file = where;
+    } else {
+        c.dbKind = "SQLSERVER";
+        c.host = qEnvironmentVariable("WJ_BENCH_PGHOST", "127.0.0.1");
+        c.port = qEnvironmentVariableIntValue("WJ_BENCH_PGPORT");
+        c.user = qEnvironmentVariable("WJ_BENCH_PGUSER", "postgres");
+        c.database = qEnvironmentVariable("WJ_BENCH_PGDATABASE", "shop_bench");
+    }
+    return c;
+}
+
+// A child: connect, then time the first operation of each kind.
+int child(const QString &who, const QString &kind, const QString &where)
+{
+    TDBAction db;
+    CurDBAction = &db;
+    db.Connect(childConfig(kind, where));
+    if (kind != "sqlite")
+        db.ExecuteSQL("set search_path to " + where);
+    Times t;
+    if (who == "engine") {
+        Engine e(db);
+        t = e.Round();
+    } else {
+        auto floor = openFloor(kind, where);
+        t = floorRound(*floor, db);
+    }
+    std::printf("%.3f %.3f %.3f %.3f\n", t[0], t[1], t[2], t[3]);
+    CurDBAction = nullptr;
+    return 0;
+}
+
+Times runChild(const QString &who, const QString &kind, const QString &where)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), {"--child", who, kind, where});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        BenchFail("child " + who + " failed");
+    const QStringList v = QString::fromUtf8(p.readAllStandardOutput()).split(' ', Qt::SkipEmptyParts);
+    if (v.size() != 4)
+        BenchFail("child " + who + " printed nothing");
+    return {v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble()};
+}
+
+struct Series
+{
+    std::array<std::vector<double>, 4> v;
+    void Add(const Times &t)
+    {
+        for (int i = 0; i < 4; ++i)
+            v[i].push_back(t[i]);
+    }
+};
+
+void measure(TDBAction &db, const char *label, int firstRuns, int rounds)
+{
+    build(db);
+    const QString kind = label;
+    const QString where = kind == "sqlite" ? db.Database().databaseName() : db.SelectValue("select current_schema()").toString();
+
+    Series firstEngine, firstFloor, engine, floor;
+    for (int r = 0; r < firstRuns; ++r) {
+        firstEngine.Add(runChild("engine", kind, where));
+        firstFloor.Add(runChild("floor", kind, where));
+    }
+    Engine e(db);
+    auto f = openFloor(kind, where);
+    e.Round();  // the first of this process: not counted
+    floorRound(*f, db);
+    for (int r = 0; r < rounds; ++r) {
+        engine.Add(e.Round());
+        floor.Add(floorRound(*f, db));
+    }
+
+    const char *ops[] = {"sale audit (3000 rows)", "sale un-audit", "purchase audit", "purchase un-audit"};
+    for (int i = 0; i < 4; ++i) {
+        const double fe = BenchMedian(firstEngine.v[i]), ff = BenchMedian(firstFloor.v[i]);
+        const double re = BenchMedian(engine.v[i]), rf = BenchMedian(floor.v[i]);
+        std::printf("%-9s %-23s %8.1f %8.1f %6.2f   %8.1f %8.1f %6.2f\n", label, ops[i], fe, ff, fe / ff, re, rf, re / rf);
+    }
     std::fflush(stdout);
 }
 } // namespace
@@ -199,11 +249,30 @@ int main(int argc, char **argv)
     czy.CzyName = QStringLiteral("基准测试");
     CurCzy = &czy;
 
-    std::printf("Stock audit benchmark: %d-line documents, median of several runs, milliseconds\n", kLines);
-    std::printf("%-10s %-26s %9s %9s %7s\n", "database", "operation", "engine", "floor", "ratio");
+    const QStringList args = app.arguments();
+    if (args.size() == 5 && args[1] == "--child")
+        return child(args[2], args[3], args[4]);
+    if (args.size() == 4 && args[1] == "--fixture") {
+        TDBAction db;
+        CurDBAction = &db;
+        db.Connect(childConfig(args[2], args[3]));
+        if (args[2] != "sqlite") {
+            db.ExecuteSQL("create schema " + args[3]);
+            db.ExecuteSQL("set search_path to " + args[3]);
+        }
+        ShopSchema::Upgrade(db, false);
+        build(db);
+        return 0;
+    }
+
+    std::printf("Stock audit benchmark: %d-line documents, milliseconds, medians; floor: the same reads and writes\n"
+                "through the database's own client library (SQLite C interface, libpq)\n", kLines);
+    std::printf("%-9s %-23s %8s %8s %6s   %8s %8s %6s\n", "", "", "first", "", "", "repeated", "", "");
+    std::printf("%-9s %-23s %8s %8s %6s   %8s %8s %6s\n", "database", "operation", "engine", "floor", "ratio", "engine", "floor", "ratio");
 
     ForEachBenchDatabase([](TDBAction &db, const char *label) {
-        measure(db, label, std::string(label) == "sqlite" ? 9 : 5);
+        const bool sqlite = std::string(label) == "sqlite";
+        measure(db, label, sqlite ? 7 : 5, sqlite ? 15 : 9);
     });
     return 0;
 }

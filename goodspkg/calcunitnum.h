@@ -11,10 +11,10 @@
 // since A + B of two 32-bit counts need not fit 32 bits). Both operations keep the
 // quantity counted in the smallest unit (SmallestUnits) exact: A + B, A - B.
 #pragma once
-#include "goodspkgglobal.h"
+#include "goodscoreglobal.h"
 #include <QtGlobal>
 
-class GOODSPKG_EXPORT TCalcUnitNum
+class GOODSCORE_EXPORT TCalcUnitNum
 {
 public:
     qint64 Num1 = 0;  // unit 1 (largest)
@@ -34,4 +34,4 @@ public:
 
 // One 32-by-16-bit division: quotient and remainder of `dividend` by `divisor`. Raises
 // EWjError when the divisor is 0 or the quotient is negative or does not fit 16 bits.
-GOODSPKG_EXPORT void DivMod(qint32 dividend, quint16 divisor, quint16 &result, quint16 &remainder);
+GOODSCORE_EXPORT void DivMod(qint32 dividend, quint16 divisor, quint16 &result, quint16 &remainder);

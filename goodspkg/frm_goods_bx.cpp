@@ -1,4 +1,5 @@
 #include "frm_goods_bx.h"
+#include "goodsrules.h"
 #include "wjapplication.h"
 #include "wjbx_goodtype.h"
 #include "wjdataset.h"
@@ -227,55 +228,17 @@ void TfrmGoods_Bx::TypePicked()
 
 bool TfrmGoods_Bx::CheckJldwSetup()
 {
-    const QString u1 = cbUnit[0]->currentText().trimmed();
-    const QString u2 = cbUnit[1]->currentText().trimmed();
-    const QString u3 = cbUnit[2]->currentText().trimmed();
-    auto refuse = [](const char *text) {
-        Prompter().Warning(QString::fromUtf8(text));
-        return false;
-    };
-    if (!u2.isEmpty()) {
-        if (u1 == u2)
-            return refuse("单位1与单位2名称不能相同！");
-        if (spNum1_2->value() <= 0)
-            return refuse("请正确设置<等于单位2数量>的值！");
-    }
-    if (u3.isEmpty())
+    const QString refusal = TGoodsRules::CheckJldwSetup({cbUnit[0]->currentText(), cbUnit[1]->currentText(), cbUnit[2]->currentText()},
+                                                        spNum1_2->value(), spNum2_3->value());
+    if (refusal.isEmpty())
         return true;
-    if (u2.isEmpty())
-        return refuse("单位名称2不能为空！");
-    if (u3 == u1 || u3 == u2)
-        return refuse("单位名称不能相同！");
-    if (spNum2_3->value() <= 0)
-        return refuse("请正确设置<等于单位3数量>的值！");
-    return true;
+    Prompter().Warning(refusal);
+    return false;
 }
 
 QString TfrmGoods_Bx::barcodeConflict(int *unit)
 {
-    TDBAction &db = *CurDBAction;
-    const QString key = WjSql::CheckInteger(Value(KeyField), QStringLiteral("商品"));
-    for (int u = 0; u < 3; ++u) {
-        const QString code = edTxm[u]->text();
-        if (code.isEmpty())
-            continue;
-        *unit = u;
-        // One scan names one goods and one unit of it.
-        for (int v = 0; v < u; ++v)
-            if (edTxm[v]->text() == code)
-                return QStringLiteral("单位%1条码与单位%2条码相同，一个条码只能对应一个单位！").arg(v + 1).arg(u + 1);
-        db.GetSerData(QStringLiteral("select g.GoodsName, g.GoodsNo from Jb_Goods_Tm t left join Jb_Goods g on g.Goods_Id=t.GoodsId "
-                                     "where t.Txm=%1 and t.GoodsId<>%2")
-                          .arg(TDBAction::QuotedStr(code), key));
-        if (!db.SerQuery()->IsEmpty()) {
-            const QString other = db.SerQuery()->FieldByName(QStringLiteral("GoodsName")).AsString();
-            const QString no = db.SerQuery()->FieldByName(QStringLiteral("GoodsNo")).AsString();
-            return QStringLiteral("单位%1条码“%2”已被商品“%3”%4使用，一个条码只能对应一个商品！")
-                .arg(u + 1)
-                .arg(code, other, no.isEmpty() ? QString() : QStringLiteral("（%1）").arg(no));
-        }
-    }
-    return {};
+    return TGoodsRules::BarcodeConflict(Value(KeyField), {edTxm[0]->text(), edTxm[1]->text(), edTxm[2]->text()}, unit);
 }
 
 int TfrmGoods_Bx::writeBarcodes(const QString &goodsId)
@@ -317,11 +280,10 @@ bool TfrmGoods_Bx::Save()
         for (int u = 0; u < 3; ++u)
             if (prices[u]->text().trimmed().isEmpty())
                 prices[u]->setText(QStringLiteral("0"));
-    for (int u = 0; u < 3; ++u) {
-        if (cbUnit[u]->currentText().trimmed().isEmpty())
-            edTxm[u]->clear();
-        edTxm[u]->setText(edTxm[u]->text().trimmed());  // a code with spaces would never match a scan
-    }
+    const TGoodsRules::Three codes = TGoodsRules::BarcodesToStore({cbUnit[0]->currentText(), cbUnit[1]->currentText(), cbUnit[2]->currentText()},
+                                                                  {edTxm[0]->text(), edTxm[1]->text(), edTxm[2]->text()});
+    for (int u = 0; u < 3; ++u)
+        edTxm[u]->setText(codes[u]);
     const QString name = edGoodsName->text().trimmed();
     SetValue(QStringLiteral("PyNo"), WjText::LeftChars(GetPYText(name), 20));
     if (Entity())

@@ -1,17 +1,14 @@
 #include "frmbxser_mui_tv.h"
 #include "wjapplication.h"
 #include "wjbx_goods.h"
-#include "wjbx_goodtype.h"
 #include "wjcached.h"
 #include "wjczy.h"
 #include "wjdataset.h"
 #include "wjdbaction.h"
 #include "wjdbgrid.h"
 #include "wjerror.h"
-#include "wjfields.h"
 #include "wjinputs.h"
 #include "wjprompter.h"
-#include "wjsearch.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,18 +16,13 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QTableView>
-#include <QTreeWidget>
 #include <QVBoxLayout>
-#include <functional>
 #include <limits>
 
 namespace {
@@ -54,22 +46,109 @@ template <typename T> T *named(QWidget *parent, const QString &name)
     return w;
 }
 
-TWjNumEdit *numEdit(QWidget *parent, const QString &name, const QString &text = QStringLiteral("0"))
+TDBAction &curDb()
 {
-    auto *e = named<TWjNumEdit>(parent, name);
-    e->setText(text);
-    e->setMaximumWidth(90);
-    return e;
+    if (!CurDBAction)
+        throw EWjError(QStringLiteral("数据访问服务尚未创建。"));
+    return *CurDBAction;
 }
 
-QComboBox *batchBox(QWidget *parent, const QString &name)
+// One entry page on a grid: "名称:" and the goods name on the first row, inputs added
+// after it on the current row; each triple (one input per unit, the quantity rows with
+// the unit labels 箱, 包, 只 until a goods is picked) on a row of its own.
+class EntryPage
 {
-    auto *c = named<QComboBox>(parent, name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->lineEdit()->setMaxLength(20);
-    return c;
-}
+public:
+    EntryPage(QStackedWidget *pages, int index, const QString &name, QLabel *&nameLabel, QLabel **units)
+        : m_page(named<QWidget>(pages, name)), m_grid(new QGridLayout(m_page)), m_units(units)
+    {
+        m_grid->setContentsMargins(4, 4, 4, 4);
+        nameLabel = named<QLabel>(m_page, QStringLiteral("lbName%1").arg(index + 1));
+        nameLabel->setMinimumWidth(160);
+        m_grid->addWidget(new QLabel(QStringLiteral("名称:"), m_page), 0, 0);
+        m_grid->addWidget(nameLabel, 0, 1, 1, 3);
+        const char *unitNames[3] = {"箱", "包", "只"};
+        for (int u = 0; u < 3; ++u) {
+            units[u] = named<QLabel>(m_page, QStringLiteral("lbUnit%1_%2").arg(index + 1).arg(u + 1));
+            units[u]->setText(QString::fromUtf8(unitNames[u]));
+        }
+        pages->addWidget(m_page);
+    }
+    // An input on the current row, after its caption when it has one.
+    template <typename T> T *Add(const QString &objectName, const QString &caption = QString(), int span = 1)
+    {
+        if (!caption.isEmpty())
+            m_grid->addWidget(new QLabel(caption, m_page), m_row, m_col++);
+        auto *w = named<T>(m_page, objectName);
+        m_grid->addWidget(w, m_row, m_col, 1, span);
+        m_col += span;
+        return w;
+    }
+    QComboBox *Batch(const QString &objectName, const QString &caption = QString())
+    {
+        auto *c = Add<QComboBox>(objectName, caption);
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->lineEdit()->setMaxLength(20);
+        return c;
+    }
+    TWjNumEdit *Number(const QString &objectName, const QString &caption = QString(), const QString &text = QStringLiteral("0"))
+    {
+        return number(Add<TWjNumEdit>(objectName, caption), text);
+    }
+    QPushButton *Button(const QString &objectName, const QString &text)
+    {
+        auto *b = Add<QPushButton>(objectName);
+        b->setText(text);
+        return b;
+    }
+    // A row of three inputs named prefix + 1..3; quantities start "1", "0", "0".
+    void Triple(const QString &caption, const QString &prefix, TWjNumEdit **e, bool quantities)
+    {
+        NextRow();
+        m_grid->addWidget(new QLabel(caption, m_page), m_row, 0);
+        for (int u = 0; u < 3; ++u) {
+            e[u] = number(named<TWjNumEdit>(m_page, prefix + QString::number(u + 1)),
+                          quantities && u == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+            m_grid->addWidget(e[u], m_row, 1 + 2 * u);
+            if (quantities)
+                m_grid->addWidget(m_units[u], m_row, 2 + 2 * u);
+        }
+        m_col = 7;
+    }
+    void NextRow()
+    {
+        ++m_row;
+        m_col = 0;
+    }
+    // A panel holding one row: a caption, three inputs named prefix + 1..3, then one more
+    // captioned input.
+    static void Row(QWidget *panel, const QString &caption, const QString &prefix, TWjNumEdit **e, const QString &lastCaption,
+                    const QString &lastName, TWjNumEdit **last)
+    {
+        auto *row = new QHBoxLayout(panel);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(new QLabel(caption, panel));
+        for (int u = 0; u < 3; ++u)
+            row->addWidget(e[u] = number(named<TWjNumEdit>(panel, prefix + QString::number(u + 1)), QStringLiteral("0")));
+        row->addWidget(new QLabel(lastCaption, panel));
+        row->addWidget(*last = number(named<TWjNumEdit>(panel, lastName), QStringLiteral("0")));
+        row->addStretch(1);
+    }
+    QWidget *Page() const { return m_page; }
+
+private:
+    static TWjNumEdit *number(TWjNumEdit *e, const QString &text)
+    {
+        e->setText(text);
+        e->setMaximumWidth(90);
+        return e;
+    }
+    QWidget *m_page;
+    QGridLayout *m_grid;
+    QLabel **m_units;
+    int m_row = 0, m_col = 4;
+};
 
 // A refused input: the message names it; the input gets the focus.
 struct Refusal
@@ -113,8 +192,7 @@ bool readNumber(const QLineEdit *e, Currency *out)
 TfrmBxSer_Mui_Tv::TfrmBxSer_Mui_Tv(TWjQuery *detail, const QString &serialField, const QString &headKeyField,
                                    const QString &headKeyValue, const QString &caption, const QString &listName,
                                    const QString &goodsSql, bool flag, const QString &priceMode, QWidget *parent)
-    : QDialog(parent), m_detail(detail), m_headKey(headKeyValue), m_listName(listName), m_priceMode(priceMode),
-      m_goods(new TWjQuery(this)), m_search(new TWjSearch(this)), m_types(new TWjBx_GoodType(this))
+    : TfrmBxSer_Base(curDb(), caption, listName, parent), m_detail(detail), m_headKey(headKeyValue), m_priceMode(priceMode)
 {
     // The kind of line decides the serial and head key columns; these are not needed.
     Q_UNUSED(serialField);
@@ -123,213 +201,71 @@ TfrmBxSer_Mui_Tv::TfrmBxSer_Mui_Tv(TWjQuery *detail, const QString &serialField,
     if (!m_detail || !m_detail->Active())
         throw EWjError(QStringLiteral("商品查找窗口需要单据的明细数据。"));
     setObjectName(QStringLiteral("frmBxSer_Mui_Tv"));
-    setWindowTitle(caption);
     m_page = caption == kSalePage ? 1 : caption == kReturnPage ? 2 : 0;
     m_kind = m_page == 1 ? Sale : m_page == 2 ? Return : listName == QStringLiteral("生产资料") ? Production : Purchase;
-    auto *lay = new QVBoxLayout(this);
 
-    // Search panel.
-    auto *search = new QHBoxLayout;
-    cbSource = named<QComboBox>(this, QStringLiteral("cbSource"));
-    cbField = named<QComboBox>(this, QStringLiteral("cbField"));
-    cbOper = named<QComboBox>(this, QStringLiteral("cbOper"));
-    edValue = named<QLineEdit>(this, QStringLiteral("edValue"));
-    edValue->setToolTip(QStringLiteral("检索值输入域（输入关键字）"));
-    edValue->setPlaceholderText(QStringLiteral("检索值输入域（输入关键字）"));
-    edFrom = named<QDateEdit>(this, QStringLiteral("edFrom"));
-    edTo = named<QDateEdit>(this, QStringLiteral("edTo"));
-    for (QDateEdit *d : {edFrom, edTo}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    pages = named<QStackedWidget>(Right(), QStringLiteral("pages"));
+    {   // "商品属性": purchase and production lines
+        EntryPage p(pages, 0, kPurchasePage, lbName[0], lbUnit[0]);
+        cbPc = p.Batch(QStringLiteral("cbPc"), QStringLiteral("批次："));
+        dtYx = p.Add<QDateEdit>(QStringLiteral("dtYx"), QStringLiteral("有效期："));
+        p.Triple(QStringLiteral("数 量："), QStringLiteral("edNum"), edNum, true);
+        p.Triple(QStringLiteral("单 价："), QStringLiteral("edPrice"), edPrice, false);
+        p.NextRow();
+        edTotal = p.Number(QStringLiteral("edTotal"), QStringLiteral("合计金额："));
+        btnTotal = p.Button(QStringLiteral("btnTotal"), QStringLiteral("合计"));
+        cbPosi = p.Batch(QStringLiteral("cbPosi"), QStringLiteral("仓位："));
     }
-    auto *to = new QLabel(QStringLiteral("至"), this);
-    chkFuzzy = named<QCheckBox>(this, QStringLiteral("chkFuzzy"));
-    chkFuzzy->setText(QStringLiteral("模糊"));
-    chkFuzzy->setChecked(true);
-    btnFind = named<QPushButton>(this, QStringLiteral("btnFind"));
-    btnFind->setText(QStringLiteral("查找"));
-    for (QWidget *w : std::initializer_list<QWidget *>{cbSource, cbField, cbOper})
-        search->addWidget(w);
-    search->addWidget(edValue, 1);
-    for (QWidget *w : std::initializer_list<QWidget *>{edFrom, to, edTo, chkFuzzy, btnFind})
-        search->addWidget(w);
-    lay->addLayout(search);
-
-    // Types | goods over the entry page, the buttons and the selected list.
-    auto *split = new QSplitter(this);
-    tvType = named<QTreeWidget>(split, QStringLiteral("tvType"));
-    tvType->setHeaderHidden(true);
-    m_types->WjTvTmp = tvType;
-    auto *right = new QWidget(split);
-    auto *rl = new QVBoxLayout(right);
-    rl->setContentsMargins(0, 0, 0, 0);
-    dbgGoods = named<TWjDBGrid>(right, QStringLiteral("dbgGoods"));
-    dbgGoods->SetDataSet(m_goods);
-    QList<TWjDBGrid::Column> goodsCols = {
-        {QStringLiteral("GoodsNo"), QStringLiteral("商品编码"), 90},   {QStringLiteral("GoodsName"), QStringLiteral("商品名称"), 150},
-        {QStringLiteral("Depart"), QStringLiteral("商品规格"), 90},    {QStringLiteral("TypeName"), QStringLiteral("商品类别"), 80},
-        {QStringLiteral("Unit1"), QStringLiteral("单位1"), 45},        {QStringLiteral("Unit2"), QStringLiteral("单位2"), 45},
-        {QStringLiteral("Unit3"), QStringLiteral("单位3"), 45},        {QStringLiteral("LastIn_Price1"), QStringLiteral("进价1"), 60},
-        {QStringLiteral("LastSa_Price1"), QStringLiteral("售价1"), 60}, {QStringLiteral("Posi"), QStringLiteral("仓位"), 60}};
-    if (m_page == 1)
-        goodsCols << TWjDBGrid::Column{QStringLiteral("KcNum_Unit1"), QStringLiteral("库存1"), 50}
-                  << TWjDBGrid::Column{QStringLiteral("KcNum_Unit2"), QStringLiteral("库存2"), 50}
-                  << TWjDBGrid::Column{QStringLiteral("KcNum_Unit3"), QStringLiteral("库存3"), 50};
-    dbgGoods->SetColumns(goodsCols);
-    rl->addWidget(dbgGoods, 3);
-
-    pages = named<QStackedWidget>(right, QStringLiteral("pages"));
-    const QString unitNames[3] = {QStringLiteral("箱"), QStringLiteral("包"), QStringLiteral("只")};
-    auto makePage = [&](int p, const QString &name) {
-        auto *page = named<QWidget>(pages, name);
-        auto *g = new QGridLayout(page);
-        g->setContentsMargins(4, 4, 4, 4);
-        lbName[p] = named<QLabel>(page, QStringLiteral("lbName%1").arg(p + 1));
-        lbName[p]->setMinimumWidth(160);
-        g->addWidget(new QLabel(QStringLiteral("名称:"), page), 0, 0);
-        g->addWidget(lbName[p], 0, 1, 1, 3);
-        for (int u = 0; u < 3; ++u)
-            lbUnit[p][u] = named<QLabel>(page, QStringLiteral("lbUnit%1_%2").arg(p + 1).arg(u + 1));
-        for (int u = 0; u < 3; ++u)
-            lbUnit[p][u]->setText(unitNames[u]);
-        pages->addWidget(page);
-        return g;
-    };
-    // Quantity and price rows: input, unit label, for each unit.
-    auto addTriple = [](QGridLayout *g, int row, const QString &caption, TWjNumEdit *const *e, QLabel *const *units) {
-        g->addWidget(new QLabel(caption, e[0]->parentWidget()), row, 0);
-        for (int u = 0; u < 3; ++u) {
-            g->addWidget(e[u], row, 1 + 2 * u);
-            if (units)
-                g->addWidget(units[u], row, 2 + 2 * u);
-        }
-    };
-
-    {   // "商品属性"
-        QGridLayout *g = makePage(0, kPurchasePage);
-        QWidget *page = pages->widget(0);
-        cbPc = batchBox(page, QStringLiteral("cbPc"));
-        dtYx = named<QDateEdit>(page, QStringLiteral("dtYx"));
-        dtYx->setCalendarPopup(true);
-        dtYx->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        dtYx->setDate(QDate::currentDate());
-        g->addWidget(new QLabel(QStringLiteral("批次："), page), 0, 4);
-        g->addWidget(cbPc, 0, 5);
-        g->addWidget(new QLabel(QStringLiteral("有效期："), page), 0, 6);
-        g->addWidget(dtYx, 0, 7);
-        for (int u = 0; u < 3; ++u) {
-            edNum[u] = numEdit(page, QStringLiteral("edNum%1").arg(u + 1), u == 0 ? QStringLiteral("1") : QStringLiteral("0"));
-            edPrice[u] = numEdit(page, QStringLiteral("edPrice%1").arg(u + 1));
-        }
-        addTriple(g, 1, QStringLiteral("数 量："), edNum, lbUnit[0]);
-        addTriple(g, 2, QStringLiteral("单 价："), edPrice, nullptr);
-        edTotal = numEdit(page, QStringLiteral("edTotal"));
-        btnTotal = named<QPushButton>(page, QStringLiteral("btnTotal"));
-        btnTotal->setText(QStringLiteral("合计"));
-        cbPosi = named<QComboBox>(page, QStringLiteral("cbPosi"));
-        cbPosi->setEditable(true);
-        cbPosi->setInsertPolicy(QComboBox::NoInsert);
-        cbPosi->setToolTip(QStringLiteral("仓位"));
-        cbPosi->lineEdit()->setMaxLength(10);  // the lines keep ten characters
-        g->addWidget(new QLabel(QStringLiteral("合计金额："), page), 3, 0);
-        g->addWidget(edTotal, 3, 1);
-        g->addWidget(btnTotal, 3, 2);
-        g->addWidget(new QLabel(QStringLiteral("仓位："), page), 3, 4);
-        g->addWidget(cbPosi, 3, 5);
+    {   // "库存资料": sale lines
+        EntryPage p(pages, 1, kSalePage, lbName[1], lbUnit[1]);
+        chkPc = p.Add<QCheckBox>(QStringLiteral("chkPc"));
+        cbSaPc = p.Batch(QStringLiteral("cbSaPc"));
+        edKcId = p.Number(QStringLiteral("edKcId"));
+        p.Triple(QStringLiteral("数量："), QStringLiteral("edSaNum"), edSaNum, true);
+        p.Triple(QStringLiteral("单 价："), QStringLiteral("edSaPrice"), edSaPrice, false);
+        p.Triple(QStringLiteral("开单价："), QStringLiteral("edKdPrice"), edKdPrice, false);
+        btnCost = p.Button(QStringLiteral("btnCost"), QStringLiteral("合计"));
+        p.NextRow();
+        pnlInPrice = p.Add<QWidget>(QStringLiteral("pnlInPrice"), QString(), 8);
+        EntryPage::Row(pnlInPrice, QStringLiteral("进货价："), QStringLiteral("edInPrice"), edInPrice, QStringLiteral("成本："),
+                       QStringLiteral("edCost"), &edCost);
     }
-    {   // "库存资料"
-        QGridLayout *g = makePage(1, kSalePage);
-        QWidget *page = pages->widget(1);
-        chkPc = named<QCheckBox>(page, QStringLiteral("chkPc"));
-        chkPc->setText(QStringLiteral("选择批次："));
-        cbSaPc = batchBox(page, QStringLiteral("cbSaPc"));
-        cbSaPc->setEnabled(false);
-        edKcId = numEdit(page, QStringLiteral("edKcId"));
-        edKcId->hide();
-        g->addWidget(chkPc, 0, 4);
-        g->addWidget(cbSaPc, 0, 5);
-        g->addWidget(edKcId, 0, 6);
-        for (int u = 0; u < 3; ++u) {
-            edSaNum[u] = numEdit(page, QStringLiteral("edSaNum%1").arg(u + 1), u == 0 ? QStringLiteral("1") : QStringLiteral("0"));
-            edSaPrice[u] = numEdit(page, QStringLiteral("edSaPrice%1").arg(u + 1));
-            edKdPrice[u] = numEdit(page, QStringLiteral("edKdPrice%1").arg(u + 1));
-        }
-        addTriple(g, 1, QStringLiteral("数量："), edSaNum, lbUnit[1]);
-        addTriple(g, 2, QStringLiteral("单 价："), edSaPrice, nullptr);
-        addTriple(g, 3, QStringLiteral("开单价："), edKdPrice, nullptr);
-        btnCost = named<QPushButton>(page, QStringLiteral("btnCost"));
-        btnCost->setText(QStringLiteral("合计"));
-        g->addWidget(btnCost, 3, 7);
-        pnlInPrice = named<QWidget>(page, QStringLiteral("pnlInPrice"));
-        auto *ip = new QHBoxLayout(pnlInPrice);
-        ip->setContentsMargins(0, 0, 0, 0);
-        ip->addWidget(new QLabel(QStringLiteral("进货价："), pnlInPrice));
-        for (int u = 0; u < 3; ++u) {
-            edInPrice[u] = numEdit(pnlInPrice, QStringLiteral("edInPrice%1").arg(u + 1));
-            ip->addWidget(edInPrice[u]);
-        }
-        edCost = numEdit(pnlInPrice, QStringLiteral("edCost"));
-        ip->addWidget(new QLabel(QStringLiteral("成本："), pnlInPrice));
-        ip->addWidget(edCost);
-        ip->addStretch(1);
-        g->addWidget(pnlInPrice, 4, 0, 1, 8);
+    {   // "退货资料": return lines
+        EntryPage p(pages, 2, kReturnPage, lbName[2], lbUnit[2]);
+        cbThPc = p.Batch(QStringLiteral("cbThPc"), QStringLiteral("批次："));
+        p.Triple(QStringLiteral("数量："), QStringLiteral("edThNum"), edThNum, true);
+        p.NextRow();
+        edThRemark = p.Add<QLineEdit>(QStringLiteral("edThRemark"), QStringLiteral("说明："), 7);
     }
-    {   // "退货资料"
-        QGridLayout *g = makePage(2, kReturnPage);
-        QWidget *page = pages->widget(2);
-        cbThPc = batchBox(page, QStringLiteral("cbThPc"));
-        g->addWidget(new QLabel(QStringLiteral("批次："), page), 0, 4);
-        g->addWidget(cbThPc, 0, 5);
-        for (int u = 0; u < 3; ++u)
-            edThNum[u] = numEdit(page, QStringLiteral("edThNum%1").arg(u + 1), u == 0 ? QStringLiteral("1") : QStringLiteral("0"));
-        addTriple(g, 1, QStringLiteral("数量："), edThNum, lbUnit[2]);
-        edThRemark = named<QLineEdit>(page, QStringLiteral("edThRemark"));
-        edThRemark->setMaxLength(100);
-        g->addWidget(new QLabel(QStringLiteral("说明："), page), 2, 0);
-        g->addWidget(edThRemark, 2, 1, 1, 7);
-    }
-    rl->addWidget(pages);
+    dtYx->setCalendarPopup(true);
+    dtYx->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dtYx->setDate(QDate::currentDate());
+    cbPosi->setToolTip(QStringLiteral("仓位"));  // the value list it offers
+    cbPosi->lineEdit()->setMaxLength(10);        // the lines keep ten characters
+    chkPc->setText(QStringLiteral("选择批次："));
+    cbSaPc->setEnabled(false);
+    edKcId->hide();
+    edThRemark->setMaxLength(100);
+    RightLayout()->addWidget(pages);
 
     auto *lineButtons = new QHBoxLayout;
-    lineButtons->addWidget(new QLabel(QStringLiteral("已选择列表："), right));
+    lineButtons->addWidget(new QLabel(QStringLiteral("已选择列表："), Right()));
     lineButtons->addStretch(1);
-    btnAdd = named<QPushButton>(right, QStringLiteral("btnAdd"));
+    btnAdd = named<QPushButton>(Right(), QStringLiteral("btnAdd"));
     btnAdd->setText(QStringLiteral("添加[&A]"));
-    btnDel = named<QPushButton>(right, QStringLiteral("btnDel"));
+    btnDel = named<QPushButton>(Right(), QStringLiteral("btnDel"));
     btnDel->setText(QStringLiteral("删除[&D]"));
     lineButtons->addWidget(btnAdd);
     lineButtons->addWidget(btnDel);
-    rl->addLayout(lineButtons);
-    dbgSelected = named<TWjDBGrid>(right, QStringLiteral("dbgSelected"));
-    dbgSelected->setToolTip(QStringLiteral("双击记录可以将已选择资料删除"));
-    dbgSelected->SetSortable(false);
-    rl->addWidget(dbgSelected, 2);
-    split->setStretchFactor(1, 1);
-    split->setSizes({170, 830});
-    lay->addWidget(split, 1);
-
-    auto *bottom = new QHBoxLayout;
+    RightLayout()->addLayout(lineButtons);
+    RightLayout()->addWidget(dbgSelected, 2);
     btnNewGoods = named<QPushButton>(this, QStringLiteral("btnNewGoods"));
     btnNewGoods->setText(QStringLiteral("添加新商品"));
-    btnOk = named<QPushButton>(this, QStringLiteral("btnOk"));
-    btnOk->setText(QStringLiteral("确定[&S]"));
-    btnCancel = named<QPushButton>(this, QStringLiteral("btnCancel"));
-    btnCancel->setText(QStringLiteral("取消[&C]"));
-    bottom->addWidget(btnNewGoods);
-    bottom->addStretch(1);
-    bottom->addWidget(btnOk);
-    bottom->addWidget(btnCancel);
-    lay->addLayout(bottom);
+    BottomLayout()->insertWidget(0, btnNewGoods);
+    Split()->setSizes({170, 830});
     resize(1060, 680);
+    setupColumns();
 
-    // Behaviour.
-    connect(btnFind, &QPushButton::clicked, this, [this] { WjRunAction([this] { Find(); }); });
-    connect(edValue, &QLineEdit::textChanged, this, [this](const QString &t) {
-        if (!t.trimmed().isEmpty())
-            WjRunAction([this] { Find(); });
-    });
-    connect(tvType, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *it) { TypeClicked(it); });
-    connect(dbgGoods, &TWjDBGrid::RowDoubleClicked, this, [this] { WjRunAction([this] { PickGoods(); }); });
     connect(dbgSelected, &TWjDBGrid::RowDoubleClicked, this, [this] { DeleteLine(); });
     connect(btnTotal, &QPushButton::clicked, this, [this] { CalcTotal(); });
     connect(btnCost, &QPushButton::clicked, this, [this] { CalcCost(); });
@@ -345,74 +281,32 @@ TfrmBxSer_Mui_Tv::TfrmBxSer_Mui_Tv(TWjQuery *detail, const QString &serialField,
     connect(btnAdd, &QPushButton::clicked, this, [this] { WjRunAction([this] { AddLine(); }); });
     connect(btnDel, &QPushButton::clicked, this, [this] { DeleteLine(); });
     connect(btnNewGoods, &QPushButton::clicked, this, [this] { WjRunAction([this] { NewGoods(); }); });
-    connect(btnOk, &QPushButton::clicked, this, [this] {
-        m_result = !m_goods->IsEmpty();
-        accept();
-    });
-    connect(btnCancel, &QPushButton::clicked, this, [this] {
-        m_result = false;
-        reject();
-    });
-    // Enter moves on; the window's own keys (Down in the search value, Enter on the goods
-    // list) are seen first, since filters installed later run first.
-    new TDosMove(this);
-    edValue->installEventFilter(this);
-    dbgGoods->View()->installEventFilter(this);
-    for (QPushButton *b : findChildren<QPushButton *>())
-        b->setAutoDefault(false);
 
-    // Opening, in order: input method and value lists, types, search, layouts, lists, page.
-    const int level = CurCzy ? CurCzy->CzyLevel : -1;
-    if (CurCzy)
-        CurCzy->SetMyIme(this);
-    SetComboboxItems(this);
-    ApplyCharLimits(this);  // limits in whole characters
-    m_types->GetTreeData();
-    tvType->expandAll();
-    m_search->Init(cbSource, cbField, cbOper, edValue, edFrom, edTo, chkFuzzy);
-    m_search->SetDataSet(m_goods);
-    auto syncRange = [this, to] { to->setVisible(!edFrom->isHidden()); };
-    connect(cbField, &QComboBox::currentIndexChanged, this, syncRange);
-    if (level <= 2) {
-        auto *menu = new QMenu(dbgGoods);
-        menu->addAction(QStringLiteral("设置..."), this, [this] { dbgGoods->RunFmtTool(GoodsFmt()); });
-        dbgGoods->View()->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(dbgGoods->View(), &QWidget::customContextMenuRequested, menu, [menu](const QPoint &) { menu->popup(QCursor::pos()); });
-    }
-    m_search->SelectItem(caption);
-    syncRange();
-    setupSelectedColumns();
-    dbgSelected->SetDataSet(m_detail);
-    for (const auto &[grid, name] : {std::pair{dbgGoods, GoodsFmt()}, std::pair{dbgSelected, SelectedFmt()}}) {
-        try {
-            grid->InitFmt(name);
-        } catch (const std::exception &) {
-            // An unreadable layout: the built-in columns stay.
-        }
-    }
-    CurDBAction->SelectTable(goodsSql, *m_goods);
+    Open(m_detail, goodsSql);
     pages->setCurrentIndex(m_page);
-    pnlInPrice->setVisible(level == 1);
-    edValue->setFocus();
+    pnlInPrice->setVisible(CurCzy && CurCzy->CzyLevel == 1);
 }
 
-QString TfrmBxSer_Mui_Tv::GoodsFmt() const
+QString TfrmBxSer_Mui_Tv::TypeView() const
 {
-    return windowTitle() + QStringLiteral("_查");
+    return windowTitle() == kPurchasePage ? QStringLiteral("V_Jb_Goods") : QStringLiteral("V_Yw_KcData");
 }
 
-QString TfrmBxSer_Mui_Tv::SelectedFmt() const
+// The goods list's and the selected list's built-in columns; a layout file may change them.
+void TfrmBxSer_Mui_Tv::setupColumns()
 {
-    return QStringLiteral("多选_") + m_listName;
-}
+    QList<TWjDBGrid::Column> goodsCols = {
+        {QStringLiteral("GoodsNo"), QStringLiteral("商品编码"), 90},   {QStringLiteral("GoodsName"), QStringLiteral("商品名称"), 150},
+        {QStringLiteral("Depart"), QStringLiteral("商品规格"), 90},    {QStringLiteral("TypeName"), QStringLiteral("商品类别"), 80},
+        {QStringLiteral("Unit1"), QStringLiteral("单位1"), 45},        {QStringLiteral("Unit2"), QStringLiteral("单位2"), 45},
+        {QStringLiteral("Unit3"), QStringLiteral("单位3"), 45},        {QStringLiteral("LastIn_Price1"), QStringLiteral("进价1"), 60},
+        {QStringLiteral("LastSa_Price1"), QStringLiteral("售价1"), 60}, {QStringLiteral("Posi"), QStringLiteral("仓位"), 60}};
+    if (m_page == 1)
+        goodsCols << TWjDBGrid::Column{QStringLiteral("KcNum_Unit1"), QStringLiteral("库存1"), 50}
+                  << TWjDBGrid::Column{QStringLiteral("KcNum_Unit2"), QStringLiteral("库存2"), 50}
+                  << TWjDBGrid::Column{QStringLiteral("KcNum_Unit3"), QStringLiteral("库存3"), 50};
+    dbgGoods->SetColumns(goodsCols);
 
-QString TfrmBxSer_Mui_Tv::lineTable() const
-{
-    return QLatin1String(kLines[m_kind].table);
-}
-
-void TfrmBxSer_Mui_Tv::setupSelectedColumns()
-{
     static const QList<QPair<const char *, const char *>> byKind[4] = {
         {{"Xh_Indetail", "序"}, {"GoodsName", "商品名称"}, {"GoodsNo", "商品编码"}, {"Pc", "批次"}, {"TNum", "数量"},
          {"InNum1", "数量1"}, {"InNum2", "数量2"}, {"InNum3", "数量3"}, {"In_Price1", "单价1"}, {"T_Price", "金额"}, {"Posi", "仓位"}},
@@ -425,45 +319,16 @@ void TfrmBxSer_Mui_Tv::setupSelectedColumns()
     };
     QList<TWjDBGrid::Column> cols;
     for (const auto &c : byKind[m_kind])
-        if (m_detail && m_detail->FieldIndex(QLatin1String(c.first)) >= 0)
+        if (m_detail->FieldIndex(QLatin1String(c.first)) >= 0)
             cols << TWjDBGrid::Column{QLatin1String(c.first), QString::fromUtf8(c.second), c.first[0] == 'X' ? 36 : 70};
     dbgSelected->SetColumns(cols);
-}
-
-void TfrmBxSer_Mui_Tv::Find()
-{
-    if (!cbSource->currentText().isEmpty())
-        setWindowTitle(cbSource->currentText());
-    m_search->ExcuteSearch();
-}
-
-void TfrmBxSer_Mui_Tv::TypeClicked(QTreeWidgetItem *item)
-{
-    if (!item)
-        return;
-    QStringList keys;
-    std::function<void(QTreeWidgetItem *)> collect = [&](QTreeWidgetItem *it) {
-        keys << it->data(0, Qt::UserRole).toString();
-        for (int i = 0; i < it->childCount(); ++i)
-            collect(it->child(i));
-    };
-    collect(item);
-    m_typeKeys = keys.join(QLatin1Char(','));
-    m_typeId = item->data(0, Qt::UserRole).toString();
-    m_parentType = item->parent() ? item->parent()->data(0, Qt::UserRole).toString() : QStringLiteral("0");
-    const QString view = windowTitle() == kPurchasePage ? QStringLiteral("V_Jb_Goods") : QStringLiteral("V_Yw_KcData");
-    try {
-        CurDBAction->SelectTable(QStringLiteral("select * from %1 where TypeId_Goods in(%2)").arg(view, m_typeKeys), *m_goods);
-    } catch (const std::exception &) {
-        // The list stays as it was.
-    }
 }
 
 QStringList TfrmBxSer_Mui_Tv::batchesOfPicked() const
 {
     QStringList r;
     const QString key = WjSql::CheckInteger(PickedGoodsId(), QStringLiteral("商品"));
-    for (const QString &pc : CurDBAction->GetDbFileValueToItems(QStringLiteral("Yw_KcData"), QStringLiteral("Pc"),
+    for (const QString &pc : Db().GetDbFileValueToItems(QStringLiteral("Yw_KcData"), QStringLiteral("Pc"),
                                                                  QStringLiteral(" where GoodsId_Kc=") + key + QStringLiteral(" group by Pc ")))
         if (!pc.isEmpty())
             r << pc;
@@ -478,11 +343,11 @@ void TfrmBxSer_Mui_Tv::unitsOf(int page)
 
 void TfrmBxSer_Mui_Tv::PickGoods()
 {
-    if (m_goods->IsEmpty())
+    if (Goods()->IsEmpty())
         return;
     // The goods stays picked until it is appended, whatever the list shows meanwhile.
     m_picked.clear();
-    auto field = [this](const QString &name) { return m_goods->FieldByName(name).AsString(); };
+    auto field = [this](const QString &name) { return Goods()->FieldByName(name).AsString(); };
     m_picked.insert(QStringLiteral("Goods_Id"), field(QStringLiteral("Goods_Id")));
     for (int u = 1; u <= 3; ++u)
         m_picked.insert(QStringLiteral("Unit%1").arg(u), field(QStringLiteral("Unit%1").arg(u)).trimmed());
@@ -490,7 +355,7 @@ void TfrmBxSer_Mui_Tv::PickGoods()
     bool named[3];
     for (int u = 0; u < 3; ++u) {
         named[u] = !m_picked.value(QStringLiteral("Unit%1").arg(u + 1)).toString().isEmpty();
-        const QString in = m_goods->FieldByName(QStringLiteral("LastIn_Price%1").arg(u + 1)).AsCurrency().ToString();
+        const QString in = Goods()->FieldByName(QStringLiteral("LastIn_Price%1").arg(u + 1)).AsCurrency().ToString();
         edPrice[u]->setText(in);
         edInPrice[u]->setText(in);
     }
@@ -520,7 +385,7 @@ void TfrmBxSer_Mui_Tv::PickGoods()
                                : m_priceMode == QLatin1String("3") ? QStringLiteral("LastJg_Price")
                                                                    : QStringLiteral("LastSa_Price");
         for (int u = 0; u < 3; ++u) {
-            const QString price = m_goods->FieldByName(prefix + QString::number(u + 1)).AsCurrency().ToString();
+            const QString price = Goods()->FieldByName(prefix + QString::number(u + 1)).AsCurrency().ToString();
             edSaPrice[u]->setText(price);
             edKdPrice[u]->setText(price);
         }
@@ -572,10 +437,10 @@ void TfrmBxSer_Mui_Tv::CalcCost()
 
 void TfrmBxSer_Mui_Tv::batchLeft()
 {
-    if (m_goods->IsEmpty() || m_picked.isEmpty())
+    if (Goods()->IsEmpty() || m_picked.isEmpty())
         return;
     try {
-        TDBAction &db = *CurDBAction;
+        TDBAction &db = Db();
         db.GetSerData(QStringLiteral("select Yx_Date from Yw_KcData where GoodsId_Kc=%1 and Pc=%2")
                           .arg(WjSql::CheckInteger(PickedGoodsId()), TDBAction::QuotedStr(cbPc->currentText())));
         if (!db.SerQuery()->IsEmpty()) {
@@ -668,7 +533,7 @@ bool TfrmBxSer_Mui_Tv::AddLine()
     for (const auto &v : std::as_const(values))
         if (m_detail->FieldIndex(v.first) < 0)
             throw EWjError(QStringLiteral("明细数据中没有字段 %1").arg(v.first));
-    const qlonglong key = CurDBAction->GetTbId(QLatin1String(def.table), QLatin1String(def.key)).toLongLong();
+    const qlonglong key = Db().GetTbId(QLatin1String(def.table), QLatin1String(def.key)).toLongLong();
     m_detail->Append();
     m_detail->SetValue(QLatin1String(def.key), key);
     for (const auto &v : std::as_const(values))
@@ -693,22 +558,6 @@ void TfrmBxSer_Mui_Tv::NewGoods()
 {
     TWjBx_Goods goods;
     goods.BxGoodsGl(0);
-}
-
-bool TfrmBxSer_Mui_Tv::eventFilter(QObject *o, QEvent *e)
-{
-    if (e->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(e);
-        if (o == edValue && k->key() == Qt::Key_Down) {
-            dbgGoods->View()->setFocus();
-            return true;
-        }
-        if (o == dbgGoods->View() && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-            WjRunAction([this] { PickGoods(); });
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
 }
 
 bool RunSerGen_Mui(TWjQuery *detail, const QString &serialField, const QString &headKeyField, const QString &headKeyValue,

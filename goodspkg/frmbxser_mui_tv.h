@@ -16,11 +16,14 @@
 // Each line gets a key from GetTbId, the head key and the serial number record count + 1.
 // Quantities must be whole numbers and prices numbers: otherwise "添加[&A]" says which
 // input is wrong and appends nothing.
+//
+// The search panel, type tree, goods list, layouts and closing buttons are
+// TfrmBxSer_Base's (frmbxser_base.h), shared with the counter's search window.
 #pragma once
+#include "frmbxser_base.h"
 #include "goodspkgglobal.h"
 #include "wjcurrency.h"
 
-#include <QDialog>
 #include <QVariantMap>
 
 class QCheckBox;
@@ -30,16 +33,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
 class QWidget;
-class TWjBx_GoodType;
-class TWjDBGrid;
 class TWjNumEdit;
 class TWjQuery;
-class TWjSearch;
 
-class GOODSPKG_EXPORT TfrmBxSer_Mui_Tv : public QDialog
+class GOODSPKG_EXPORT TfrmBxSer_Mui_Tv : public TfrmBxSer_Base
 {
     Q_OBJECT
 public:
@@ -50,34 +48,16 @@ public:
 
     enum LineKind { Purchase, Production, Sale, Return };
     LineKind Kind() const { return m_kind; }
-    bool Result() const { return m_result; }
-    TWjQuery *Goods() const { return m_goods; }
     TWjQuery *Detail() const { return m_detail; }
-    QString GoodsFmt() const;     // the goods list's layout name: caption + "_查"
-    QString SelectedFmt() const;  // the selected list's: "多选_" + list name
     QString PickedGoodsId() const { return m_picked.value(QStringLiteral("Goods_Id")).toString(); }
-    QString TypeKeys() const { return m_typeKeys; }       // of the last type click
-    QString ParentTypeId() const { return m_parentType; }
-    QString TypeId() const { return m_typeId; }
 
-    void Find();                              // "查找"
-    void TypeClicked(QTreeWidgetItem *item);
-    void PickGoods();                         // double-click on the goods list
+    void PickGoods() override;                // double-click or Enter on the goods list
     void CalcTotal();                         // "合计" of page "商品属性"
     void CalcCost();                          // "合计" of page "库存资料"
     bool AddLine();                           // "添加[&A]"
     void DeleteLine();                        // "删除[&D]", double-click on the selected list
     void NewGoods();                          // "添加新商品"
 
-    // Search panel
-    QComboBox *cbSource, *cbField, *cbOper;
-    QLineEdit *edValue;
-    QDateEdit *edFrom, *edTo;
-    QCheckBox *chkFuzzy;
-    QPushButton *btnFind;
-    // Types, goods, selected lines
-    QTreeWidget *tvType;
-    TWjDBGrid *dbgGoods, *dbgSelected;
     QPushButton *btnDel, *btnAdd;
     QStackedWidget *pages;
     QLabel *lbName[3];                        // one per page: 商品属性, 库存资料, 退货资料
@@ -98,29 +78,22 @@ public:
     QComboBox *cbThPc;
     TWjNumEdit *edThNum[3];
     QLineEdit *edThRemark;
-    // Bottom
-    QPushButton *btnOk, *btnCancel, *btnNewGoods;
+    QPushButton *btnNewGoods;
 
 protected:
-    bool eventFilter(QObject *o, QEvent *e) override;
+    QString TypeView() const override;
 
 private:
     void batchLeft();
     void unitsOf(int page);
     QStringList batchesOfPicked() const;
-    QString lineTable() const;
-    void setupSelectedColumns();
+    void setupColumns();
 
     TWjQuery *m_detail;
-    QString m_headKey, m_listName, m_priceMode;
+    QString m_headKey, m_priceMode;
     LineKind m_kind = Purchase;
     int m_page = 0;
-    TWjQuery *m_goods;
-    TWjSearch *m_search;
-    TWjBx_GoodType *m_types;
     QVariantMap m_picked;  // the goods of the last double-click; empty after an append
-    QString m_typeKeys, m_parentType, m_typeId;
-    bool m_result = false;
 };
 
 // Creates the window over the arguments, shows it modally and returns its result.

@@ -12,6 +12,9 @@
 //   UpdateGoodsNo(key)      renumbers the type's goods 001, 002, ... in row order and
 //                           sets CurNo to their count, in one transaction
 //
+// The numbering and the tree's rows (read in one query) are TWjGoodTypeData's, in
+// GoodsCore (wjgoodtypedata.h); this component puts them in front of a tree view.
+//
 // Type keys are validated as integers before they enter a statement.
 #pragma once
 #include "goodspkgglobal.h"
@@ -37,7 +40,6 @@ public:
     void UpdateGoodsNo(const QString &typeKey);
 };
 
-// Inside the package: fills `tree` from a self-referencing table, the top level
-// ("where ParentId=0") and then each node's children, depth first. The goods type and
-// department trees share it.
+// Inside the package: fills `tree` from a self-referencing table (TWjGoodTypeData::ReadTree,
+// one query). The goods type and department trees share it.
 void WjFillTree(QTreeWidget *tree, const QString &table, const QString &textField);

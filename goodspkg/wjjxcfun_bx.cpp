@@ -2,9 +2,12 @@
 #include "calcunitnum.h"
 #include "wjdbaction.h"
 #include "wjerror.h"
+#include "wjprepared.h"
 
 #include <QDate>
 #include <QHash>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <deque>
 #include <limits>
 #include <vector>
@@ -21,14 +24,13 @@ struct Triple
 struct StockRow
 {
     qint64 id = 0;       // KcData_Id; 0 until drawn for a row this operation creates
-    qint64 seq = 0;      // key order: loaded rows by KcData_Id, created rows after them
+    qint64 seq = 0;      // the order read (key order where the read orders by KcData_Id), created rows after
     qint64 goods = 0;
-    bool hasPc = false;  // Pc is not null
-    QString pc;
-    QString yxDate;      // empty: no expiry date
+    QString pc;          // batch code; null and '' alike mean "no batch"
+    bool pcKnown = false; // the batch code was read (or the row is created here)
+    QDate yxDate;        // invalid: no expiry date
     Triple qty;
     bool created = false;
-    bool withBatch = false;  // created rows: written with Pc and Yx_Date
     bool changed = false;
     bool dateChanged = false;
 };
@@ -40,62 +42,14 @@ struct Allocation
     Triple qty;
 };
 
-// Column positions of a result, looked up once.
-class Columns
-{
-public:
-    Columns(const TWjQuery &q, std::initializer_list<const char *> names) : m_q(q)
-    {
-        for (const char *n : names) {
-            const int i = q.FieldIndex(QLatin1String(n));
-            if (i < 0)
-                throw EWjError(QStringLiteral("数据集中没有字段 %1").arg(QLatin1String(n)));
-            m_idx << i;
-        }
-    }
-    Columns(const TWjQuery &q, const QStringList &names) : m_q(q)
-    {
-        for (const QString &n : names) {
-            const int i = q.FieldIndex(n);
-            if (i < 0)
-                throw EWjError(QStringLiteral("数据集中没有字段 %1").arg(n));
-            m_idx << i;
-        }
-    }
-    qint64 Int(int c) const { return m_q.Fields(m_idx[c]).AsLargeInt(); }
-    QString Text(int c) const { return m_q.Fields(m_idx[c]).AsString(); }
-    bool IsNull(int c) const { return m_q.Fields(m_idx[c]).IsNull(); }
-    Triple Qty(int c) const { return {Int(c), Int(c + 1), Int(c + 2)}; }
-
-private:
-    const TWjQuery &m_q;
-    QVector<int> m_idx;
-};
-
-QVariant dateValue(const QString &date)
-{
-    return date.isEmpty() ? QVariant() : QVariant(date);
-}
-
-// Inserts rows given as literal value lists "(1,2,'P1',null,...)" with a few multi-row
-// statements instead of one per row: one round trip per 500 rows on a server.
-void insertRows(TDBAction &db, const QString &head, const QStringList &rows)
-{
-    for (qsizetype i = 0; i < rows.size(); i += 500)
-        db.ExecuteSQL(head + rows.mid(i, 500).join(QLatin1Char(',')), true);
-}
-
-QString literal(const Triple &t)
-{
-    return QStringLiteral("%1,%2,%3").arg(t.n1).arg(t.n2).arg(t.n3);
-}
-
 void checkColumnRange(const Triple &t)
 {
     for (qint64 v : {t.n1, t.n2, t.n3})
         if (v > std::numeric_limits<qint32>::max() || v < std::numeric_limits<qint32>::min())
             throw EWjError(QStringLiteral("库存数量超出范围（%1），未做任何修改。").arg(v));
 }
+
+Triple qtyAt(const TWjPrepared &q, int c) { return {q.Int(c), q.Int(c + 1), q.Int(c + 2)}; }
 
 // The stock rows of the goods an operation moves: read once, changed in memory in the
 // order the lines are worked through, written back at the end.
@@ -104,77 +58,91 @@ class StockBook
 public:
     explicit StockBook(TDBAction &db) : m_db(db) {}
 
-    static constexpr const char *kColumns = "KcData_Id,GoodsId_Kc,Pc,Yx_Date,KcNum_Unit1,KcNum_Unit2,KcNum_Unit3";
+    // Columns Take reads, from its first column on; Pc is read only where batches are
+    // looked up by code.
+    static constexpr const char *kColumns = "k.KcData_Id,k.GoodsId_Kc,k.Yx_Date,k.KcNum_Unit1,k.KcNum_Unit2,k.KcNum_Unit3";
 
-    void Load(const QString &where)
+    // Reads the rows `sql` selects (kColumns, then Pc when `withPc`), in the order given.
+    void Load(const QString &sql, qint64 head, bool withPc)
     {
-        TWjQuery q;
-        m_db.SelectTable(QStringLiteral("select %1 from Yw_KcData where %2 order by KcData_Id").arg(QLatin1String(kColumns), where), q);
-        const Columns c(q, QString::fromLatin1(kColumns).split(QLatin1Char(',')));
-        for (q.First(); !q.Eof(); q.Next())
-            Take(c, 0);
+        TWjPrepared q(m_db, sql, {head});
+        while (q.Next())
+            Take(q, 0, withPc);
     }
 
-    // Adds the stock row in the current record's columns kColumns (from column `first`
-    // of `c` on), unless it is null (no such row) or already known.
-    void Take(const Columns &c, int first)
+    // Adds the stock row in the current record's kColumns (from column `first` on, Pc
+    // after them when `withPc`), unless it is null (no such row) or already known.
+    void Take(const TWjPrepared &q, int first, bool withPc)
     {
-        if (c.IsNull(first) || m_byId.contains(c.Int(first)))
+        if (q.IsNull(first))
             return;
+        if (StockRow *known = m_byId.value(q.Int(first))) {
+            if (withPc && !known->pcKnown) {
+                known->pc = q.Text(first + 6);
+                known->pcKnown = true;
+            }
+            return;
+        }
         StockRow r;
-        r.id = c.Int(first);
+        r.id = q.Int(first);
         r.seq = ++m_seq;
-        r.goods = c.Int(first + 1);
-        r.hasPc = !c.IsNull(first + 2);
-        r.pc = c.Text(first + 2);
-        r.yxDate = c.Text(first + 3);
-        r.qty = c.Qty(first + 4);
+        r.goods = q.Int(first + 1);
+        r.yxDate = q.Date(first + 2);
+        r.qty = qtyAt(q, first + 3);
+        if (withPc)
+            r.pc = q.Text(first + 6);
+        r.pcKnown = withPc;
         add(std::move(r));
     }
 
-    // The first row (in key order) of the goods with this batch code.
+    // The first row (in key order) of the goods with this batch code; an empty code and
+    // a null one are the same batch, so a goods keeps at most one row without batch.
     StockRow *FindBatch(qint64 goods, const QString &pc)
     {
-        for (StockRow *r : m_byGoods.value(goods))
-            if (r->hasPc && r->pc == pc)
-                return r;
-        return nullptr;
+        StockRow *found = nullptr;
+        const auto it = m_byGoods.constFind(goods);
+        if (it != m_byGoods.cend())
+            for (StockRow *r : *it)
+                if (r->pcKnown && r->pc == pc && (!found || before(r, found)))  // a null QString equals an empty one
+                    found = r;
+        return found;
     }
     StockRow *First(qint64 goods)
     {
-        const auto rows = m_byGoods.value(goods);
-        return rows.isEmpty() ? nullptr : rows.first();
+        const auto it = m_byGoods.constFind(goods);
+        return it == m_byGoods.cend() || it->isEmpty() ? nullptr : it->first();
     }
     StockRow *ById(qint64 id) { return m_byId.value(id); }
 
     // The goods' rows that still hold stock, in the order a sale consumes them: earliest
     // expiry first, rows without an expiry date last, equal dates in key order.
-    std::vector<StockRow *> Batches(qint64 goods, qint64 f12, qint64 f23)
+    QVarLengthArray<StockRow *, 8> Batches(qint64 goods, qint64 f12, qint64 f23)
     {
-        std::vector<StockRow *> r;
-        for (StockRow *row : m_byGoods.value(goods))
+        QVarLengthArray<StockRow *, 8> r;
+        const auto it = m_byGoods.constFind(goods);
+        if (it == m_byGoods.cend())
+            return r;
+        for (StockRow *row : *it)
             if (TCalcUnitNum::SmallestUnits(f12, f23, row->qty.n1, row->qty.n2, row->qty.n3) > 0)
-                r.push_back(row);
+                r.append(row);
         std::stable_sort(r.begin(), r.end(), [](const StockRow *a, const StockRow *b) {
-            if (a->yxDate.isEmpty() != b->yxDate.isEmpty())
-                return b->yxDate.isEmpty();
-            return a->yxDate < b->yxDate;  // ISO dates: text order is date order
+            if (a->yxDate.isValid() != b->yxDate.isValid())
+                return a->yxDate.isValid();
+            return a->yxDate < b->yxDate;
         });
         return r;
     }
 
-    StockRow *Create(qint64 goods, const Triple &qty, bool withBatch = false, const QString &pc = {}, const QString &date = {})
+    // A row this operation creates; without batch code (`pc` empty) its Pc is null.
+    StockRow *Create(qint64 goods, const Triple &qty, const QString &pc = {}, const QDate &date = {})
     {
         checkColumnRange(qty);
         StockRow r;
         r.seq = ++m_seq;
         r.goods = goods;
         r.created = true;
-        r.withBatch = withBatch;
-        r.hasPc = withBatch;
-        // A line without batch code looks its batch up as Pc='': the row it creates holds
-        // '' (not null), so the next such line finds it.
-        r.pc = pc.isNull() ? QStringLiteral("") : pc;
+        r.pc = pc.isEmpty() ? QString() : pc;
+        r.pcKnown = true;
         r.yxDate = date;
         r.qty = qty;
         return add(std::move(r));
@@ -186,7 +154,7 @@ public:
         row->qty = qty;
         row->changed = true;
     }
-    void SetDate(StockRow *row, const QString &date)
+    void SetDate(StockRow *row, const QDate &date)
     {
         row->yxDate = date;
         row->dateChanged = true;
@@ -195,39 +163,60 @@ public:
     // Draws the keys of the created rows and writes created and changed rows.
     void Write()
     {
-        int created = 0;
-        for (const StockRow &r : m_rows)
+        int created = 0, dated = 0, changed = 0;
+        for (const StockRow &r : m_rows) {
             created += r.created ? 1 : 0;
+            dated += !r.created && r.dateChanged ? 1 : 0;
+            changed += !r.created && !r.dateChanged && r.changed ? 1 : 0;
+        }
         if (created > 0) {
             qint64 key = m_db.GetTbIdBlock(QStringLiteral("Yw_KcData"), QStringLiteral("KcData_Id"), created);
-            for (StockRow &r : m_rows)
-                if (r.created)
-                    r.id = key++;
+            TWjBulkWriter w(m_db, TWjBulkKind::Insert, QStringLiteral("Yw_KcData"),
+                            {{"KcData_Id", TWjParam::Int}, {"GoodsId_Kc", TWjParam::Int}, {"Pc", TWjParam::Text}, {"Yx_Date", TWjParam::Date},
+                             {"KcNum_Unit1", TWjParam::Int}, {"KcNum_Unit2", TWjParam::Int}, {"KcNum_Unit3", TWjParam::Int}});
+            for (StockRow &r : m_rows) {
+                if (!r.created)
+                    continue;
+                r.id = key++;
+                w.Int(r.id).Int(r.goods).Value(r.pc).Value(r.yxDate).Int(r.qty.n1).Int(r.qty.n2).Int(r.qty.n3);
+                w.EndRow();
+            }
+            w.Flush();
         }
-        QStringList batches, plain;
-        for (const StockRow &r : m_rows) {
-            if (r.created && r.withBatch)
-                batches << QStringLiteral("(%1,%2,%3,%4,%5)").arg(r.id).arg(r.goods)
-                               .arg(TDBAction::QuotedStr(r.pc), r.yxDate.isEmpty() ? QStringLiteral("null") : TDBAction::QuotedStr(r.yxDate), literal(r.qty));
-            else if (r.created)
-                plain << QStringLiteral("(%1,%2,%3)").arg(r.id).arg(r.goods).arg(literal(r.qty));
+        if (dated > 0) {
+            TWjBulkWriter w(m_db, TWjBulkKind::Update, QStringLiteral("Yw_KcData"),
+                            {{"Yx_Date", TWjParam::Date}, {"KcNum_Unit1", TWjParam::Int}, {"KcNum_Unit2", TWjParam::Int},
+                             {"KcNum_Unit3", TWjParam::Int}, {"KcData_Id", TWjParam::Int}});
+            for (const StockRow &r : m_rows) {
+                if (r.created || !r.dateChanged)
+                    continue;
+                w.Value(r.yxDate).Int(r.qty.n1).Int(r.qty.n2).Int(r.qty.n3).Int(r.id);
+                w.EndRow();
+            }
+            w.Flush();
         }
-        insertRows(m_db, QStringLiteral("insert into Yw_KcData(KcData_Id,GoodsId_Kc,Pc,Yx_Date,KcNum_Unit1,KcNum_Unit2,KcNum_Unit3)values"), batches);
-        insertRows(m_db, QStringLiteral("insert into Yw_KcData(KcData_Id,GoodsId_Kc,KcNum_Unit1,KcNum_Unit2,KcNum_Unit3)values"), plain);
-        for (const StockRow &r : m_rows) {
-            const QVariant n1 = r.qty.n1, n2 = r.qty.n2, n3 = r.qty.n3;
-            if (r.created)
-                continue;
-            if (r.dateChanged)
-                m_db.ExecuteBound(QStringLiteral("update Yw_KcData set Yx_Date=?,KcNum_Unit1=?,KcNum_Unit2=?,KcNum_Unit3=? where KcData_Id=?"),
-                                  {dateValue(r.yxDate), n1, n2, n3, r.id});
-            else if (r.changed)
-                m_db.ExecuteBound(QStringLiteral("update Yw_KcData set KcNum_Unit1=?,KcNum_Unit2=?,KcNum_Unit3=? where KcData_Id=?"),
-                                  {n1, n2, n3, r.id});
+        if (changed > 0) {
+            TWjBulkWriter w(m_db, TWjBulkKind::Update, QStringLiteral("Yw_KcData"),
+                            {{"KcNum_Unit1", TWjParam::Int}, {"KcNum_Unit2", TWjParam::Int}, {"KcNum_Unit3", TWjParam::Int},
+                             {"KcData_Id", TWjParam::Int}});
+            for (const StockRow &r : m_rows) {
+                if (r.created || r.dateChanged || !r.changed)
+                    continue;
+                w.Int(r.qty.n1).Int(r.qty.n2).Int(r.qty.n3).Int(r.id);
+                w.EndRow();
+            }
+            w.Flush();
         }
     }
 
 private:
+    // Key order: stored rows by KcData_Id, then the rows created here.
+    static bool before(const StockRow *a, const StockRow *b)
+    {
+        if (a->created != b->created)
+            return b->created;
+        return a->created ? a->seq < b->seq : a->id < b->id;
+    }
     StockRow *add(StockRow &&r)
     {
         m_rows.push_back(std::move(r));
@@ -240,26 +229,69 @@ private:
 
     TDBAction &m_db;
     std::deque<StockRow> m_rows;  // stable addresses
-    QHash<qint64, QVector<StockRow *>> m_byGoods;
+    QHash<qint64, QVarLengthArray<StockRow *, 4>> m_byGoods;
     QHash<qint64, StockRow *> m_byId;
     qint64 m_seq = 0;
 };
 
-// Locks the goods rows an operation moves (in key order, so two workstations never wait
-// for each other crosswise). Where the transaction holds the write lock already, nothing.
-void lockGoods(TDBAction &db, const QString &goodsIds)
+// One document line with its goods' unit factors.
+struct Line
 {
-    const QString forUpdate = db.Dialect().ForUpdate();
-    if (!forUpdate.isEmpty())
-        db.ExecuteSQL(QStringLiteral("select Goods_Id from Jb_Goods where Goods_Id in (") + goodsIds
-                      + QStringLiteral(") order by Goods_Id") + forUpdate);
+    qint64 xh = 0, key = 0, f12 = 0, f23 = 0, goods = 0;
+    Triple qty;
+    QString pc;  // batch code (batch workers)
+    QDate date;  // expiry date (purchase)
+};
+
+// The columns of a detail table the workers read.
+struct Detail
+{
+    const char *table, *headColumn, *goodsColumn, *numPrefix, *xhColumn, *keyColumn;
+};
+
+// Reads a document's lines whose goods exists, in line order. On the server the goods
+// rows are locked as they are read, in key order: two workstations posting the same goods
+// take turns (the second reads the stock after the first committed) and never wait for
+// each other crosswise. Where the transaction holds the write lock already, nothing more.
+std::vector<Line> readLines(TDBAction &db, const Detail &d, qint64 head, bool withPc, bool withDate)
+{
+    const QString num = QLatin1String(d.numPrefix);
+    QString sql = QStringLiteral("select a.%1,a.%2,b.uNum1_2,b.uNum2_3,a.%3,a.%4,a.%5,a.%6")
+                      .arg(QLatin1String(d.xhColumn), QLatin1String(d.keyColumn), QLatin1String(d.goodsColumn), num + QLatin1Char('1'),
+                           num + QLatin1Char('2'), num + QLatin1Char('3'));
+    if (withPc)
+        sql += QStringLiteral(",a.Pc");
+    if (withDate)
+        sql += QStringLiteral(",a.Yx_Date");
+    sql += QStringLiteral(" from %1 a join Jb_Goods b on b.Goods_Id=a.%2 where a.%3=?")
+               .arg(QLatin1String(d.table), QLatin1String(d.goodsColumn), QLatin1String(d.headColumn));
+    const QString lock = db.Dialect().ForUpdateOf(QStringLiteral("b"));
+    if (!lock.isEmpty())
+        sql += QStringLiteral(" order by b.Goods_Id") + lock;
+    std::vector<Line> lines;
+    TWjPrepared q(db, sql, {head});
+    while (q.Next()) {
+        Line l;
+        l.xh = q.Int(0);
+        l.key = q.Int(1);
+        l.f12 = q.Int(2);
+        l.f23 = q.Int(3);
+        l.goods = q.Int(4);
+        l.qty = qtyAt(q, 5);
+        if (withPc)
+            l.pc = q.Text(8);
+        if (withDate)
+            l.date = q.Date(withPc ? 9 : 8);
+        lines.push_back(std::move(l));
+    }
+    std::sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) { return a.xh != b.xh ? a.xh < b.xh : a.key < b.key; });
+    return lines;
 }
 
-void stampGoods(TDBAction &db, const char *dateColumn, const QString &goodsIds)
+void stampGoods(TDBAction &db, const char *dateColumn, const QString &goodsOfHead, qint64 head)
 {
-    db.ExecuteSQL(QStringLiteral("update Jb_Goods set %1=%2 where Goods_Id in (%3)")
-                      .arg(QLatin1String(dateColumn), db.DateStr(QDate::currentDate()), goodsIds),
-                  true);
+    TWjPrepared::Execute(db, QStringLiteral("update Jb_Goods set %1=? where Goods_Id in (%2)").arg(QLatin1String(dateColumn), goodsOfHead),
+                         {QDate::currentDate(), head});
 }
 
 Triple decCalc(TCalcUnitNum &c, qint64 f12, qint64 f23, const Triple &a, const Triple &b)
@@ -279,106 +311,84 @@ __int128 smallest(qint64 f12, qint64 f23, const Triple &t)
     return TCalcUnitNum::SmallestUnits(f12, f23, t.n1, t.n2, t.n3);
 }
 
-// The detail tables the per-batch workers read.
-struct BatchDetail
+qint64 headKey(const QString &key)
 {
-    const char *table, *headColumn, *goodsColumn, *numPrefix, *xhColumn, *keyColumn;
-    bool purchase;  // adds on posting, creates missing batches, carries the expiry date
-};
-const BatchDetail kInDetail{"Yw_InDetail", "InMain_Id", "GoodsId_In", "InNum", "Xh_Indetail", "InDetail_Id", true};
-const BatchDetail kThDetail{"Yw_ThDetail", "ThMain_Id", "GoodsId_Th", "ThNum", "Xh_Thdetail", "ThDetail_Id", false};
-const BatchDetail kSaDetail{"Yw_SaDetail", "SaMain_Id", "GoodsId_Sa", "SaNum", "Xh_SaDetail", "SaDetail_Id", false};
+    return WjSql::CheckInteger(key).toLongLong();
+}
 
-QString goodsOf(const BatchDetail &d, const QString &key)
+// The detail tables.
+const Detail kInDetail{"Yw_InDetail", "InMain_Id", "GoodsId_In", "InNum", "Xh_Indetail", "InDetail_Id"};
+const Detail kThDetail{"Yw_ThDetail", "ThMain_Id", "GoodsId_Th", "ThNum", "Xh_Thdetail", "ThDetail_Id"};
+const Detail kSaDetail{"Yw_SaDetail", "SaMain_Id", "GoodsId_Sa", "SaNum", "Xh_SaDetail", "SaDetail_Id"};
+const Detail kScDetail{"Yw_ScDetail", "ScMain_Id", "GoodsId_Sc", "ScNum", "Xh_Scdetail", "ScDetail_Id"};
+
+// The goods of a document's lines, for "Goods_Id in (...)"; the head key is its parameter.
+QString goodsOf(const Detail &d)
 {
-    return QStringLiteral("select %1 from %2 where %3=%4")
-        .arg(QLatin1String(d.goodsColumn), QLatin1String(d.table), QLatin1String(d.headColumn), key);
+    return QStringLiteral("select %1 from %2 where %3=?").arg(QLatin1String(d.goodsColumn), QLatin1String(d.table), QLatin1String(d.headColumn));
 }
 
 // Purchase (adds on "1", creating missing batches and stamping LastIn_Date; the line's
 // expiry date overwrites the batch's both ways), return and per-batch sale (subtract on
 // "1"; a missing batch changes nothing).
-bool batchWorker(TDBAction &db, const BatchDetail &d, const QString &headKey, bool post)
+bool batchWorker(TDBAction &db, const Detail &d, const QString &headId, bool post)
 {
-    const QString key = WjSql::CheckInteger(headKey);
-    const bool purchase = d.purchase;
+    const qint64 head = headKey(headId);
+    const bool purchase = (&d == &kInDetail);
     TWjTransaction tr(db);
-    TWjQuery lines;
-    const QString num = QLatin1String(d.numPrefix);
-    db.SelectTable(QStringLiteral("select a.%4,a.Pc,a.%7,a.%8,a.%9%10,b.uNum1_2,b.uNum2_3 from %1 a,Jb_Goods b where %2=%3 and a.%4=b.Goods_Id order by a.%5,a.%6")
-                       .arg(QLatin1String(d.table), QLatin1String(d.headColumn), key, QLatin1String(d.goodsColumn),
-                            QLatin1String(d.xhColumn), QLatin1String(d.keyColumn), num + QLatin1Char('1'), num + QLatin1Char('2'),
-                            num + QLatin1Char('3'))
-                       .arg(purchase ? QStringLiteral(",a.Yx_Date") : QString()),
-                   lines);
-    if (lines.IsEmpty()) {
+    const std::vector<Line> lines = readLines(db, d, head, true, purchase);
+    if (lines.empty()) {
         tr.Commit();
         return false;
     }
-    const QString goodsIds = goodsOf(d, key);
-    lockGoods(db, goodsIds);
-    // The rows the lines look up: goods and batch code (a line without one looks for '').
+    // The rows the lines look up: goods and batch code, an empty code finding the row
+    // without batch (FindBatch takes the first in key order, whatever the order read).
     StockBook book(db);
-    book.Load(QStringLiteral("KcData_Id in (select k.KcData_Id from %1 l join Yw_KcData k on k.GoodsId_Kc=l.%4 "
-                             "and k.Pc=coalesce(l.Pc,'') where l.%2=%3)")
-                  .arg(QLatin1String(d.table), QLatin1String(d.headColumn), key, QLatin1String(d.goodsColumn)));
+    book.Load(QStringLiteral("select %1,k.Pc from %2 l join Yw_KcData k on k.GoodsId_Kc=l.%4 and coalesce(k.Pc,'')=coalesce(l.Pc,'') "
+                             "where l.%3=?")
+                  .arg(QLatin1String(StockBook::kColumns), QLatin1String(d.table), QLatin1String(d.headColumn), QLatin1String(d.goodsColumn)),
+              head, true);
 
-    QStringList names{QStringLiteral("uNum1_2"), QStringLiteral("uNum2_3"), QLatin1String(d.goodsColumn), QStringLiteral("Pc"),
-                      num + QLatin1Char('1'), num + QLatin1Char('2'), num + QLatin1Char('3')};
-    if (purchase)
-        names << QStringLiteral("Yx_Date");
-    const Columns c(lines, names);
     const bool adds = (purchase == post);
     TCalcUnitNum calc;
-    for (lines.First(); !lines.Eof(); lines.Next()) {
-        const qint64 f12 = c.Int(0), f23 = c.Int(1), goods = c.Int(2);
-        const Triple qty = c.Qty(4);
-        StockRow *row = book.FindBatch(goods, c.Text(3));
+    for (const Line &l : lines) {
+        StockRow *row = book.FindBatch(l.goods, l.pc);
         if (row) {
-            book.Set(row, adds ? addCalc(calc, f12, f23, row->qty, qty) : decCalc(calc, f12, f23, row->qty, qty));
+            book.Set(row, adds ? addCalc(calc, l.f12, l.f23, row->qty, l.qty) : decCalc(calc, l.f12, l.f23, row->qty, l.qty));
             if (purchase)
-                book.SetDate(row, c.Text(7));
+                book.SetDate(row, l.date);
         } else if (purchase && post) {
-            book.Create(goods, qty, true, c.Text(3), c.Text(7));  // stored as the line has it, not carried
+            book.Create(l.goods, l.qty, l.pc, l.date);  // stored as the line has it, not carried
         }
     }
     book.Write();
     if (purchase && post)
-        stampGoods(db, "LastIn_Date", goodsIds);
+        stampGoods(db, "LastIn_Date", goodsOf(d), head);
     tr.Commit();
     return true;
 }
 
-const char *const kSaleLines = "select SaDetail_Id,GoodsId_Sa,SaNum1,SaNum2,SaNum3,uNum1_2,uNum2_3 from V_Yw_SaDetail "
-                               "where SaMain_Id=%1 order by Xh_SaDetail,SaDetail_Id";
-
 // Production lines carry no batch: they go to the goods' first stock row.
-bool productionWorker(TDBAction &db, const QString &headKey, bool post)
+bool productionWorker(TDBAction &db, const QString &headId, bool post)
 {
-    const QString key = WjSql::CheckInteger(headKey);
+    const qint64 head = headKey(headId);
     TWjTransaction tr(db);
-    TWjQuery lines;
-    db.SelectTable(QStringLiteral("select a.*,b.uNum1_2,b.uNum2_3 from Yw_ScDetail a,Jb_Goods b where ScMain_Id=%1 "
-                                  "and a.GoodsId_Sc=b.Goods_Id order by a.Xh_Scdetail,a.ScDetail_Id").arg(key),
-                   lines);
-    if (lines.IsEmpty()) {
+    const std::vector<Line> lines = readLines(db, kScDetail, head, false, false);
+    if (lines.empty()) {
         tr.Commit();
         return false;
     }
-    const QString goodsIds = QStringLiteral("select GoodsId_Sc from Yw_ScDetail where ScMain_Id=") + key;
-    lockGoods(db, goodsIds);
     StockBook book(db);
-    book.Load(QStringLiteral("GoodsId_Kc in (") + goodsIds + QLatin1Char(')'));
-    const Columns c(lines, {"uNum1_2", "uNum2_3", "GoodsId_Sc", "ScNum1", "ScNum2", "ScNum3"});
+    book.Load(QStringLiteral("select %1 from Yw_KcData k where k.GoodsId_Kc in (%2) order by k.KcData_Id")
+                  .arg(QLatin1String(StockBook::kColumns), goodsOf(kScDetail)),
+              head, false);
     TCalcUnitNum calc;
-    for (lines.First(); !lines.Eof(); lines.Next()) {
-        const qint64 f12 = c.Int(0), f23 = c.Int(1), goods = c.Int(2);
-        const Triple qty = c.Qty(3);
-        StockRow *row = book.First(goods);  // whatever its batch
+    for (const Line &l : lines) {
+        StockRow *row = book.First(l.goods);  // whatever its batch
         if (row)
-            book.Set(row, post ? addCalc(calc, f12, f23, row->qty, qty) : decCalc(calc, f12, f23, row->qty, qty));
+            book.Set(row, post ? addCalc(calc, l.f12, l.f23, row->qty, l.qty) : decCalc(calc, l.f12, l.f23, row->qty, l.qty));
         else if (post)
-            book.Create(goods, qty);
+            book.Create(l.goods, l.qty);
     }
     book.Write();
     tr.Commit();
@@ -425,29 +435,27 @@ bool TWjJxcFun_Bx::GetScDataFromKc(const QString &scHeadId)
 bool TWjJxcFun_Bx::UpKcWithSaData(const QString &saHeadId)
 {
     TDBAction &d = db();
-    const QString key = WjSql::CheckInteger(saHeadId);
+    const qint64 head = headKey(saHeadId);
     TWjTransaction tr(d);
-    TWjQuery lines;
-    d.SelectTable(QString::fromLatin1(kSaleLines).arg(key), lines);
-    if (lines.IsEmpty()) {
+    const std::vector<Line> lines = readLines(d, kSaDetail, head, false, false);
+    if (lines.empty()) {
         tr.Commit();
         return false;
     }
-    const QString goodsIds = goodsOf(kSaDetail, key);
-    lockGoods(d, goodsIds);
+    const QString goods = goodsOf(kSaDetail);
     StockBook book(d);
-    book.Load(QStringLiteral("GoodsId_Kc in (") + goodsIds + QLatin1Char(')'));
+    book.Load(QStringLiteral("select %1 from Yw_KcData k where k.GoodsId_Kc in (%2) order by k.KcData_Id").arg(QLatin1String(StockBook::kColumns), goods),
+              head, false);
 
     std::vector<Allocation> allocations;
-    const Columns c(lines, {"uNum1_2", "uNum2_3", "GoodsId_Sa", "SaDetail_Id", "SaNum1", "SaNum2", "SaNum3"});
     TCalcUnitNum calc;
-    for (lines.First(); !lines.Eof(); lines.Next()) {
-        const qint64 f12 = c.Int(0), f23 = c.Int(1), goods = c.Int(2), line = c.Int(3);
-        Triple wanted = c.Qty(4);
+    for (const Line &l : lines) {
+        const qint64 f12 = l.f12, f23 = l.f23, g = l.goods, line = l.key;
+        Triple wanted = l.qty;
         __int128 toAllocate = smallest(f12, f23, wanted);  // t: what is still to allocate
         StockRow *last = nullptr;
         bool covered = false;
-        for (StockRow *batch : book.Batches(goods, f12, f23)) {
+        for (StockRow *batch : book.Batches(g, f12, f23)) {
             const __int128 rest = smallest(f12, f23, batch->qty) - (toAllocate < 0 ? -toAllocate : toAllocate);
             if (rest >= 0) {  // this batch covers the rest of the line
                 book.Set(batch, decCalc(calc, f12, f23, batch->qty, wanted));
@@ -470,25 +478,28 @@ bool TWjJxcFun_Bx::UpKcWithSaData(const QString &saHeadId)
             book.Set(last, {-wanted.n1, -wanted.n2, -wanted.n3});
             allocations.push_back({line, last, wanted});
         } else {
-            StockRow *first = book.First(goods);
+            StockRow *first = book.First(g);
             if (first)
                 book.Set(first, decCalc(calc, f12, f23, first->qty, wanted));
             else
-                first = book.Create(goods, decCalc(calc, f12, f23, {}, wanted));
+                first = book.Create(g, decCalc(calc, f12, f23, {}, wanted));
             allocations.push_back({line, first, wanted});
         }
     }
     book.Write();
     if (!allocations.empty()) {
         qint64 id = d.GetTbIdBlock(QStringLiteral("Yw_SaDetail_Kc"), QStringLiteral("SaDel_Kc_Id"), int(allocations.size()));
-        QStringList rows;
+        TWjBulkWriter w(d, TWjBulkKind::Insert, QStringLiteral("Yw_SaDetail_Kc"),
+                        {{"SaDel_Kc_Id", TWjParam::Int}, {"SaDel_Id", TWjParam::Int}, {"Kc_Id", TWjParam::Int},
+                         {"SaNum1", TWjParam::Int}, {"SaNum2", TWjParam::Int}, {"SaNum3", TWjParam::Int}});
         for (const Allocation &a : allocations) {
             checkColumnRange(a.qty);
-            rows << QStringLiteral("(%1,%2,%3,%4)").arg(id++).arg(a.saDelId).arg(a.row->id).arg(literal(a.qty));
+            w.Int(id++).Int(a.saDelId).Int(a.row->id).Int(a.qty.n1).Int(a.qty.n2).Int(a.qty.n3);
+            w.EndRow();
         }
-        insertRows(d, QStringLiteral("insert into Yw_SaDetail_Kc(SaDel_Kc_Id,SaDel_Id,Kc_Id,SaNum1,SaNum2,SaNum3)values "), rows);
+        w.Flush();
     }
-    stampGoods(d, "LastSa_Date", goodsIds);
+    stampGoods(d, "LastSa_Date", goods, head);
     tr.Commit();
     return true;
 }
@@ -496,55 +507,64 @@ bool TWjJxcFun_Bx::UpKcWithSaData(const QString &saHeadId)
 bool TWjJxcFun_Bx::UnDoUpKcWithSaData(const QString &saHeadId)
 {
     TDBAction &d = db();
-    const QString key = WjSql::CheckInteger(saHeadId);
+    const qint64 head = headKey(saHeadId);
     TWjTransaction tr(d);
-    TWjQuery lines;
-    d.SelectTable(QString::fromLatin1(kSaleLines).arg(key), lines);
-    if (lines.IsEmpty()) {
+    const std::vector<Line> lines = readLines(d, kSaDetail, head, false, false);
+    if (lines.empty()) {
         tr.Commit();
         return false;
     }
-    lockGoods(d, goodsOf(kSaDetail, key));
+    const QString goods = goodsOf(kSaDetail);
 
     // The allocation rows of the document's lines with the stock rows they took from
     // (none where the stock row was deleted since).
-    TWjQuery rows;
-    d.SelectTable(QStringLiteral("select a.SaDel_Id,a.SaNum1 as Q1,a.SaNum2 as Q2,a.SaNum3 as Q3,a.Kc_Id,"
-                                 "k.KcData_Id,k.GoodsId_Kc,k.Pc,k.Yx_Date,k.KcNum_Unit1,k.KcNum_Unit2,k.KcNum_Unit3 "
-                                 "from Yw_SaDetail_Kc a left join Yw_KcData k on k.KcData_Id=a.Kc_Id "
-                                 "where a.SaDel_Id in (select SaDetail_Id from Yw_SaDetail where SaMain_Id=%1) order by a.SaDel_Kc_Id")
-                      .arg(key),
-                  rows);
-    struct Given { qint64 kcId; Triple qty; };
-    QHash<qint64, QVector<Given>> byLine;
-    StockBook book(d);
+    struct Given
     {
-        QStringList names{QStringLiteral("SaDel_Id"), QStringLiteral("Q1"), QStringLiteral("Q2"), QStringLiteral("Q3"), QStringLiteral("Kc_Id")};
-        names += QString::fromLatin1(StockBook::kColumns).split(QLatin1Char(','));
-        const Columns a(rows, names);
-        for (rows.First(); !rows.Eof(); rows.Next()) {
-            byLine[a.Int(0)].append({a.Int(4), a.Qty(1)});
-            book.Take(a, 5);
+        qint64 kcId;
+        Triple qty;
+    };
+    QHash<qint64, QVarLengthArray<Given, 4>> byLine;
+    StockBook book(d);
+    bool gone = false;
+    {
+        TWjPrepared rows(d, QStringLiteral("select a.SaDel_Id,a.SaNum1,a.SaNum2,a.SaNum3,a.Kc_Id,%1 "
+                                           "from Yw_SaDetail_Kc a left join Yw_KcData k on k.KcData_Id=a.Kc_Id "
+                                           "where a.SaDel_Id in (select SaDetail_Id from Yw_SaDetail where SaMain_Id=?) order by a.SaDel_Kc_Id")
+                                .arg(QLatin1String(StockBook::kColumns)),
+                         {head});
+        while (rows.Next()) {
+            byLine[rows.Int(0)].append({rows.Int(4), qtyAt(rows, 1)});
+            gone = gone || rows.IsNull(5);
+            book.Take(rows, 5, false);
         }
     }
+    // What a deleted row gave goes back to the goods' row without batch.
+    if (gone)
+        book.Load(QStringLiteral("select %1,k.Pc from Yw_KcData k where k.GoodsId_Kc in (%2) and coalesce(k.Pc,'')='' order by k.KcData_Id")
+                      .arg(QLatin1String(StockBook::kColumns), goods),
+                  head, true);
 
-    const Columns c(lines, {"uNum1_2", "uNum2_3", "GoodsId_Sa", "SaDetail_Id"});
     TCalcUnitNum calc;
-    QStringList done;
-    for (lines.First(); !lines.Eof(); lines.Next()) {
-        const qint64 f12 = c.Int(0), f23 = c.Int(1), goods = c.Int(2), line = c.Int(3);
-        for (const Given &g : byLine.value(line)) {
-            if (StockRow *row = book.ById(g.kcId))
-                book.Set(row, addCalc(calc, f12, f23, row->qty, g.qty));
+    for (const Line &l : lines) {
+        const qint64 f12 = l.f12, f23 = l.f23, g = l.goods;
+        const auto it = byLine.constFind(l.key);
+        if (it == byLine.cend())
+            continue;
+        for (const Given &given : *it) {
+            StockRow *row = book.ById(given.kcId);
+            if (!row)
+                row = book.FindBatch(g, QString());
+            if (row)
+                book.Set(row, addCalc(calc, f12, f23, row->qty, given.qty));
             else
-                book.Create(goods, g.qty);  // the row was deleted: recreated without batch
+                book.Create(g, given.qty);  // recreated without batch
         }
-        done << QString::number(line);
     }
     book.Write();
     // The given-back allocation rows go, those of the processed lines exactly.
-    for (qsizetype i = 0; i < done.size(); i += 500)
-        d.ExecuteSQL(QStringLiteral("delete from Yw_SaDetail_Kc where SaDel_Id in (%1)").arg(done.mid(i, 500).join(QLatin1Char(','))), true);
+    TWjPrepared::Execute(d, QStringLiteral("delete from Yw_SaDetail_Kc where SaDel_Id in (select a.SaDetail_Id from Yw_SaDetail a "
+                                           "join Jb_Goods b on b.Goods_Id=a.GoodsId_Sa where a.SaMain_Id=?)"),
+                         {head});
     tr.Commit();
     return true;
 }

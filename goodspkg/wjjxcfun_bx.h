@@ -19,22 +19,30 @@
 // the goods has none). So a line's allocation rows always add up to its quantity and
 // un-posting restores every stock row exactly, counted in the smallest unit.
 //
+// An empty batch code and none at all (null) are the same batch wherever a stock row is
+// looked up or created: a purchase, return or per-batch sale line without code finds the
+// goods' row without batch, rows created without batch store Pc null, and an un-posted
+// sale whose stock row was deleted gives back to the goods' row without batch (created
+// when it has none). So a goods has at most one stock row without batch.
+//
 // Each operation is one transaction (nested in the caller's when there is one) and
 // locks the goods it moves first, so two workstations posting the same goods take turns
 // instead of overwriting each other's stock figures. It reads the document's lines and
-// the stock rows of their goods once, works the lines through in order against that
-// picture, and writes changed rows with prepared statements and new rows with multi-row
-// inserts. Quantities beyond the 32-bit columns raise EWjError (and roll back) instead
-// of being cut.
+// the stock rows of their goods once (typed, forward only), works the lines through in
+// order against that picture, and writes the changed and new rows in bulk: statements
+// prepared once per connection on the database's own client library, one per row on the
+// embedded database, one per kind of row on the server (TWjPrepared, TWjBulkWriter).
+// Quantities beyond the 32-bit columns raise EWjError (and roll back) instead of being
+// cut.
 #pragma once
-#include "goodspkgglobal.h"
+#include "goodscoreglobal.h"
 #include <QObject>
 #include <QString>
 
 class TDBAction;
 class TWjQuery;
 
-class GOODSPKG_EXPORT TWjJxcFun_Bx : public QObject
+class GOODSCORE_EXPORT TWjJxcFun_Bx : public QObject
 {
     Q_OBJECT
 public:

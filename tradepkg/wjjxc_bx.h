@@ -8,7 +8,8 @@
 //   Del_In_Ser, Del_Sa_Ser       delete every listed purchase / sale, audited or not
 //
 //   The entry points of the document windows, over the list's current record with the
-//   run action 0 add, 1 edit, 2 delete (the windows live in wjjxc_bx_win.cpp):
+//   run action 0 add, 1 edit, 2 delete (defined with the windows in wjjxc_bx_win.cpp, in
+//   TradePkg; everything else is TradeCore, which no window reaches):
 //   GoodsInGl(action)            purchase window "进货管理"; 2 deletes through Del_In
 //   GoodsSaGl(action)            sales window "销售管理"; 2 deletes through Del_Sa
 //   GoodsThGl(type, action)      return window "销售退货管理" (type "1") or "进货退货管理";
@@ -27,7 +28,7 @@
 // operation stays and the error goes on to the general error report. Afterwards the
 // list is read again (audits return to the same document).
 #pragma once
-#include "tradepkgglobal.h"
+#include "tradecoreglobal.h"
 #include "wjdataset.h"
 #include <QObject>
 #include <QString>
@@ -35,7 +36,7 @@
 class TDBAction;
 class TWjJxcFun_Bx;
 
-class TRADEPKG_EXPORT TWjJxc_Bx : public QObject
+class TRADECORE_EXPORT TWjJxc_Bx : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(TWjQuery *WjQuery READ WjQuery WRITE SetWjQuery)

@@ -189,13 +189,17 @@ void TDBAction::connectEmbedded(const TWjDbConfig &config)
 
 EWjDbError TDBAction::failure(const QSqlError &error, const QString &sql) const
 {
-    const QString text = error.text().trimmed();
+    return failure(EWjDbError(error.text().trimmed(), sql, error.nativeErrorCode()));
+}
+
+EWjDbError TDBAction::failure(const EWjDbError &e) const
+{
     if (m_dialect && m_dialect->Name() == QLatin1String("sqlite")) {
-        const QString clear = embeddedFailure(Database().databaseName(), error.nativeErrorCode());
+        const QString clear = embeddedFailure(Database().databaseName(), e.Code());
         if (!clear.isEmpty())
-            return EWjDbError(clear, text, sql, error.nativeErrorCode());
+            return EWjDbError(clear, e.DriverText(), e.Sql(), e.Code());
     }
-    return EWjDbError(text, sql, error.nativeErrorCode());
+    return e;
 }
 
 void TDBAction::ReleaseStatements()
@@ -206,6 +210,7 @@ void TDBAction::ReleaseStatements()
         q->FetchAll();
     m_serQuery->Close();
     m_prepared.clear();
+    m_native.reset();
 }
 
 void TDBAction::Disconnect()
@@ -261,14 +266,31 @@ bool TDBAction::IsUniqueViolation(const EWjDbError &e) const
     return m_dialect && m_dialect->IsUniqueViolation(e.Code(), e.DriverText());
 }
 
+void TDBAction::checkStatement(const QString &sql)
+{
+    CheckText(sql);
+    checkConnected(sql);
+    filterStatement(sql);
+}
+
+void TDBAction::refuseFiltered(const QString &sql)
+{
+    throw EWjDbError(QStringLiteral("语句被拒绝（测试）"), sql);
+}
+
+TWjNativeSession &TDBAction::Native()
+{
+    checkConnected(QString());
+    if (!m_native)
+        m_native = Dialect().OpenNative(Database());
+    return *m_native;
+}
+
 void TDBAction::RunQuery(const QString &sql, QSqlQuery &q)
 {
     // The one way every statement text goes (ExecuteSQL, SelectTable, GetSerData,
     // ExecuteCount, SelectValue, datasets opening and writing their changes).
-    CheckText(sql);
-    checkConnected(sql);
-    if (m_filter && !m_filter(sql))
-        throw EWjDbError(QStringLiteral("语句被拒绝（测试）"), sql);
+    checkStatement(sql);
     q = QSqlQuery(Database());
     // SQLite steps through the result as it is read. The PostgreSQL driver streams
     // forward-only results row by row and loses them when another statement runs on the
@@ -316,13 +338,10 @@ int TDBAction::ExecuteCount(const QString &sql)
 
 int TDBAction::ExecuteBound(const QString &sql, const QVariantList &values)
 {
-    CheckText(sql);
     for (const QVariant &v : values)
         if (v.typeId() == QMetaType::QString)
             CheckText(v.toString());
-    checkConnected(sql);
-    if (m_filter && !m_filter(sql))
-        throw EWjDbError(QStringLiteral("语句被拒绝（测试）"), sql);
+    checkStatement(sql);
     auto it = m_prepared.find(sql);
     if (it == m_prepared.end()) {
         auto q = std::make_unique<QSqlQuery>(Database());

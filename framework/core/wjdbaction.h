@@ -135,14 +135,30 @@ public:
 
     // Runs `sql` into a QSqlQuery positioned before the first row (used by TWjQuery).
     void RunQuery(const QString &sql, class QSqlQuery &q);
+    // The connection's own client library, for statements that run thousands of rows
+    // (TWjPrepared, TWjBulkWriter in wjprepared.h); opened on first use.
+    TWjNativeSession &Native();
     // True when `e` is this database's unique-key violation.
     bool IsUniqueViolation(const class EWjDbError &e) const;
 
 private:
+    friend class TWjPrepared;
+    friend class TWjBulkWriter;
+    // What every statement passes before it runs: clean text, a connection, the filter.
+    void checkStatement(const QString &sql);
+    // The tests' filter alone (a bulk writer's statement was checked once, its rows each
+    // pass the filter).
+    void filterStatement(const QString &sql)
+    {
+        if (m_filter && !m_filter(sql))
+            refuseFiltered(sql);
+    }
+    [[noreturn]] static void refuseFiltered(const QString &sql);
     void connectEmbedded(const TWjDbConfig &config);
     // The error of a failed statement; problems of the embedded file itself (locked,
     // read-only, damaged) in a sentence for the user.
     class EWjDbError failure(const class QSqlError &error, const QString &sql) const;
+    class EWjDbError failure(const class EWjDbError &native) const;
     void transactionEnded();
     std::vector<std::function<void()>> m_afterTransaction;
     friend class TWjQuery;
@@ -158,6 +174,7 @@ private:
     bool m_newDatabase = false;
     std::function<bool(const QString &)> m_filter;
     std::unordered_map<QString, std::unique_ptr<class QSqlQuery>> m_prepared;
+    std::unique_ptr<TWjNativeSession> m_native;
 };
 
 // The process's one data access service (created by the program at start).

@@ -1,6 +1,7 @@
 // The data access service and its dataset, on the database kind under test.
 #include "schema.h"
 #include "wjerror.h"
+#include "wjprepared.h"
 #include "wjtestsupport.h"
 
 #include <QtTest>
@@ -190,6 +191,92 @@ private slots:
         QCOMPARE(second->GetTbId("T_Item", "Item_Id"), QString("28"));
         QCOMPARE(t->db().GetTbIdBlock("T_Item", "Item_Id", 2), 29);
         QVERIFY_THROWS_EXCEPTION(EWjError, t->db().GetTbIdBlock("T_Item", "Item_Id", 0));
+    }
+
+    // Statements on the connection's own client library: typed values both ways (text
+    // with quotes and Chinese, dates, nulls), the same statement open twice, rows
+    // written in bulk, the checks every statement passes, and failures that leave
+    // nothing of their transaction.
+    void preparedStatementsAndBulkWrites()
+    {
+        TDBAction &db = t->db();
+        const QString byKey = "select Item_Id,Name,Made from T_Item where Item_Id>=? order by Item_Id";
+        {
+            TWjPrepared q(db, byKey, {2});
+            QVERIFY(q.Next());
+            QCOMPARE(q.Int(0), 2);
+            QCOMPARE(q.Text(1), QString("O'Brien"));
+            QCOMPARE(q.Date(2), QDate(2025, 12, 31));
+            TWjPrepared again(db, byKey, {3});  // while the first still reads
+            QVERIFY(again.Next() && again.Int(0) == 3 && again.Text(1) == "丙" && !again.Next());
+            QVERIFY(q.Next());
+            QVERIFY(q.IsNull(2) && !q.Date(2).isValid());
+            QVERIFY(!q.Next());
+        }
+        {
+            TWjTransaction tr(db);
+            TWjBulkWriter ins(db, TWjBulkKind::Insert, "T_Item", {{"Item_Id", TWjParam::Int}, {"Name", TWjParam::Text}, {"Made", TWjParam::Date}});
+            for (int i = 10; i < 1010; ++i) {
+                ins.Int(i).Value(i % 2 ? QString("乙'%1").arg(i) : QString()).Value(i % 3 ? QDate(2026, 1, 1).addDays(i) : QDate());
+                ins.EndRow();
+            }
+            ins.Flush();
+            TWjBulkWriter upd(db, TWjBulkKind::Update, "T_Item", {{"Name", TWjParam::Text}, {"Item_Id", TWjParam::Int}});
+            upd.Value(QString("改")).Int(10);
+            upd.EndRow();
+            upd.Value(QString()).Int(11);
+            upd.EndRow();
+            upd.Flush();
+            TWjBulkWriter del(db, TWjBulkKind::Delete, "T_Item", {{"Item_Id", TWjParam::Int}});
+            for (int i = 500; i < 1010; ++i) {
+                del.Int(i);
+                del.EndRow();
+            }
+            del.Flush();
+            tr.Commit();
+        }
+        QCOMPARE(db.SelectValue("select count(*) from T_Item where Item_Id>=10").toInt(), 490);
+        QCOMPARE(db.SelectValue("select Name from T_Item where Item_Id=10").toString(), QString("改"));
+        QVERIFY(db.SelectValue("select Name from T_Item where Item_Id=11").isNull());
+        QCOMPARE(db.SelectValue("select Name from T_Item where Item_Id=13").toString(), QString("乙'13"));
+        QVERIFY(db.SelectValue("select Made from T_Item where Item_Id=12").isNull());
+        QCOMPARE(db.SelectValue("select Made from T_Item where Item_Id=13").toString().left(10), QDate(2026, 1, 14).toString(Qt::ISODate));
+        QCOMPARE(TWjPrepared::Execute(db, "update T_Item set Price=? where Item_Id<?", {7, 10}), 3);
+
+        // Unclean text is refused before anything runs; the filter sees every bulk row.
+        QVERIFY_THROWS_EXCEPTION(EWjError, TWjPrepared(db, "select Name from T_Item where Name=?", {QString(QChar(0xD800))}));
+        int seen = 0;
+        db.SetStatementFilter([&](const QString &sql) { return !(sql.startsWith("insert into T_Item") && ++seen == 2); });
+        {
+            TWjTransaction tr(db);
+            TWjBulkWriter ins(db, TWjBulkKind::Insert, "T_Item", {{"Item_Id", TWjParam::Int}});
+            ins.Int(2000);
+            ins.EndRow();
+            ins.Int(2001);
+            QVERIFY_THROWS_EXCEPTION(EWjDbError, ins.EndRow());
+        }
+        db.SetStatementFilter({});
+        QCOMPARE(seen, 2);
+        // A row the database refuses: on the row (embedded) or with all rows (server).
+        {
+            TWjTransaction tr(db);
+            TWjBulkWriter ins(db, TWjBulkKind::Insert, "T_Item", {{"Item_Id", TWjParam::Int}});
+            ins.Int(3000);
+            ins.EndRow();
+            ins.Int(1);
+            QVERIFY_THROWS_EXCEPTION(EWjDbError, (ins.EndRow(), ins.Flush()));
+        }
+        QCOMPARE(db.SelectValue("select count(*) from T_Item where Item_Id>=2000").toInt(), 0);
+        QVERIFY(!db.InTransaction());
+        // Prepared statements serve on after a rollback and after a new connection.
+        QCOMPARE(TWjPrepared::Execute(db, "update T_Item set Price=? where Item_Id<?", {8, 10}), 3);
+        const QString schema = TestDbName() == "postgres" ? db.SelectValue("select current_schema()").toString() : QString();
+        db.Disconnect();
+        db.Connect(TestDbConfig(t->programDir()));
+        if (!schema.isEmpty())
+            db.ExecuteSQL("set search_path to " + schema);
+        QCOMPARE(TWjPrepared::Execute(db, "update T_Item set Price=? where Item_Id<?", {9, 10}), 3);
+        QCOMPARE(db.SelectValue("select count(*) from T_Item where Price=9").toInt(), 3);
     }
 
     void datasetPositionsAndBookmarks()

@@ -278,32 +278,10 @@ private slots:
         tree.setCurrentItem(front);
         QCOMPARE(types.GetTvId(), QString("4"));
 
-        // Preview, then commit: A001, then A002; 999 gives four digits; no such type: 001.
-        QCOMPARE(types.DoOfGoodsNo("0", "1"), QString("A001"));
-        QCOMPARE(types.DoOfGoodsNo("0", "1"), QString("A001"));  // a preview uses nothing up
-        QCOMPARE(types.DoOfGoodsNo("1", "1"), QString("1"));
-        QCOMPARE(db().SelectValue("select CurNo from Jb_GoodsType where MeId=1").toInt(), 1);
-        QCOMPARE(types.DoOfGoodsNo("0", "1"), QString("A002"));
+        // The numbers come from the type (the rules themselves: test_goodscore).
         QCOMPARE(types.DoOfGoodsNo("0", "3"), QString("YP1000"));
-        QCOMPARE(types.DoOfGoodsNo("0", "99"), QString("001"));
-        QCOMPARE(types.DoOfGoodsNo("1", "99"), QString("1"));
-        QCOMPARE(TWjBx_GoodType::GetZeroNumber(3, 7), QString("007"));
-        QCOMPARE(TWjBx_GoodType::GetZeroNumber(3, 1234), QString("1234"));
-        QVERIFY_THROWS_EXCEPTION(EWjError, types.DoOfGoodsNo("0", "1 or 1=1"));
-
-        // Renumbering: the type's goods in row order, CurNo their count; no goods: 0.
-        addGoods({13, 2, "树脂刹车片", "片", "", "", 0, 0, {}, {}, {}, {}, ""});
-        addGoods({14, 2, "半金属刹车片", "片", "", "", 0, 0, {}, {}, {}, {}, ""});
-        TWjQuery order;
-        db().SelectTable("select * from Jb_Goods where TypeId_Goods=2", order);
-        const QStringList ids = column(&order, "Goods_Id");
-        types.UpdateGoodsNo("2");
-        db().SelectTable("select * from Jb_Goods where TypeId_Goods=2", order);
-        QCOMPARE(column(&order, "Goods_Id"), ids);
-        QCOMPARE(column(&order, "GoodsNo"), QStringList({"SCP001", "SCP002", "SCP003"}));
-        QCOMPARE(db().SelectValue("select CurNo from Jb_GoodsType where MeId=2").toInt(), 3);
-        types.UpdateGoodsNo("5");
-        QCOMPARE(db().SelectValue("select CurNo from Jb_GoodsType where MeId=5").toInt(), 0);
+        QCOMPARE(types.DoOfGoodsNo("1", "1"), QString("1"));
+        QCOMPARE(types.DoOfGoodsNo("0", "1"), QString("A002"));
 
         // Departments: the same tree over Jb_Bmjg.
         db().ExecuteSQL("insert into Jb_Bmjg(MeId,ParentId,BmjgName) values(1,0,'配件部')");
@@ -324,14 +302,10 @@ private slots:
         QTest::addColumn<int>("f12");
         QTest::addColumn<int>("f23");
         QTest::addColumn<QString>("message");  // empty: saved
+        // The window applies the rule (its table of cases: test_goodscore).
         QTest::newRow("two units") << QStringList{"箱", "包", ""} << 10 << 0 << "";
-        QTest::newRow("three units") << QStringList{"箱", "盒", "片"} << 10 << 4 << "";
         QTest::newRow("one unit, factors kept") << QStringList{"个", "", ""} << 5 << 3 << "";
         QTest::newRow("unit 2 missing") << QStringList{"箱", "", "只"} << 10 << 4 << "单位名称2不能为空！";
-        QTest::newRow("unit 3 as unit 1") << QStringList{"只", "包", "只"} << 10 << 4 << "单位名称不能相同！";
-        QTest::newRow("unit 3 as unit 2") << QStringList{"箱", "包", " 包"} << 10 << 4 << "单位名称不能相同！";
-        QTest::newRow("unit 2 as unit 1") << QStringList{"箱", "箱 ", ""} << 10 << 0 << "单位1与单位2名称不能相同！";
-        QTest::newRow("factor 1-2 zero") << QStringList{"箱", "包", ""} << 0 << 0 << "请正确设置<等于单位2数量>的值！";
         QTest::newRow("factor 2-3 zero") << QStringList{"箱", "包", "只"} << 10 << 0 << "请正确设置<等于单位3数量>的值！";
     }
     void editorUnitCheck()

@@ -91,19 +91,71 @@ private slots:
         QCOMPARE(show(f->StockOf(other)), show({1, 0, 0}));
     }
 
-    void purchaseLinesWithoutBatchShareOneRow()
+    // An empty batch code and none at all are one batch: purchase lines without code (''
+    // or null), a production, a return and a row kept by hand (Pc null) of one goods all
+    // use one stock row, and a goods never gets a second row without batch.
+    void emptyAndNullBatchAreOneBatch()
     {
-        const int g = f->Goods();
-        const int undated = f->Stock(g, "", "", {5, 0, 0});  // a row without batch code stays apart
-        for (int i = 0; i < 2; ++i) {
-            const int in = f->Head("In", 1);
-            f->Line("In", in, g, {2, 0, 0});
-            f->Line("In", in, g, {1, 0, 0});
-            QVERIFY(engine->SetInDataToKc(QString::number(in)));
-        }
-        QCOMPARE(f->Count("Yw_KcData where Pc=''"), 1);
-        QCOMPARE(f->Value("select KcNum_Unit1 from Yw_KcData where Pc=''"), QString("6"));
-        QCOMPARE(show(f->StockOf(undated)), show({5, 0, 0}));
+        auto emptyCode = [&](const char *table, const char *key, int id) {
+            t->db().ExecuteSQL(QString("update %1 set Pc='' where %2=%3").arg(table, key).arg(id));
+        };
+        auto noBatchRows = [&](int goods) { return f->Count(QString("Yw_KcData where GoodsId_Kc=%1 and coalesce(Pc,'')=''").arg(goods)); };
+
+        // A row kept by hand, then a purchase ('' and null), a production and a return.
+        const int kept = f->Goods(10, 0);
+        const int row = f->Stock(kept, "", "", {5, 0, 0});
+        const int in = f->Head("In", 1);
+        emptyCode("Yw_InDetail", "InDetail_Id", f->Line("In", in, kept, {2, 0, 0}));
+        f->Line("In", in, kept, {1, 0, 0});
+        const int sc = f->Head("Sc", 0);
+        f->Line("Sc", sc, kept, {0, 5, 0});
+        const int th = f->Head("Th", 1);
+        emptyCode("Yw_ThDetail", "ThDetail_Id", f->Line("Th", th, kept, {1, 0, 0}));
+        QVERIFY(engine->SetInDataToKc(QString::number(in)));
+        QCOMPARE(show(f->StockOf(row)), show({8, 0, 0}));
+        QVERIFY(engine->SetScDataToKc(QString::number(sc)));
+        QVERIFY(engine->SetKcDataToTh(QString::number(th)));
+        QCOMPARE(show(f->StockOf(row)), show({7, 5, 0}));
+        QCOMPARE(f->Count(QString("Yw_KcData where GoodsId_Kc=%1").arg(kept)), 1);
+        QVERIFY(engine->GetThDataFromKc(QString::number(th)));
+        QVERIFY(engine->GetScDataFromKc(QString::number(sc)));
+        QVERIFY(engine->GetInDataFromKc(QString::number(in)));
+        QCOMPARE(show(f->StockOf(row)), show({5, 0, 0}));
+
+        // A production creates the goods' row; a purchase without code adds to it.
+        const int made = f->Goods();
+        const int sc2 = f->Head("Sc", 0);
+        f->Line("Sc", sc2, made, {4, 0, 0});
+        QVERIFY(engine->SetScDataToKc(QString::number(sc2)));
+        const int in2 = f->Head("In", 1);
+        emptyCode("Yw_InDetail", "InDetail_Id", f->Line("In", in2, made, {3, 0, 0}));
+        QVERIFY(engine->SetInDataToKc(QString::number(in2)));
+        QCOMPARE(f->Value(QString("select KcNum_Unit1 from Yw_KcData where GoodsId_Kc=%1").arg(made)), QString("7"));
+
+        // A purchase without code creates a row without batch (Pc null), which a
+        // production then finds; a sale whose batch row was deleted gives back to it.
+        const int bought = f->Goods();
+        const int batch = f->Stock(bought, "B1", "2026-01-01", {3, 0, 0});
+        const int in3 = f->Head("In", 1);
+        emptyCode("Yw_InDetail", "InDetail_Id", f->Line("In", in3, bought, {2, 0, 0}));
+        QVERIFY(engine->SetInDataToKc(QString::number(in3)));
+        QCOMPARE(f->Count(QString("Yw_KcData where GoodsId_Kc=%1 and Pc is null").arg(bought)), 1);
+        const int sc3 = f->Head("Sc", 0);
+        f->Line("Sc", sc3, bought, {1, 0, 0});
+        QVERIFY(engine->SetScDataToKc(QString::number(sc3)));  // the first row: the batch
+        QCOMPARE(show(f->StockOf(batch)), show({4, 0, 0}));
+        const int sa = f->Head("Sa", 1);
+        f->Line("Sa", sa, bought, {1, 0, 0});
+        QVERIFY(engine->UpKcWithSaData(QString::number(sa)));  // from the dated batch
+        QCOMPARE(show(f->StockOf(batch)), show({3, 0, 0}));
+        t->db().ExecuteSQL(QString("delete from Yw_KcData where KcData_Id=%1").arg(batch));
+        QVERIFY(engine->UnDoUpKcWithSaData(QString::number(sa)));
+        QCOMPARE(f->Value(QString("select KcNum_Unit1 from Yw_KcData where GoodsId_Kc=%1").arg(bought)), QString("3"));
+
+        for (const int g : {kept, made, bought})
+            QCOMPARE(noBatchRows(g), 1);
+        QCOMPARE(f->Count("Yw_KcData where Pc=''"), 0);
+        QCOMPARE(f->Count("Yw_KcData"), 3);
     }
 
     // The worked example: a sale line of 15 packs over two batches of 4 and 12 packs.

@@ -815,7 +815,7 @@ private slots:
             QCOMPARE(d->windowTitle(), QStringLiteral("库存资料"));
             QCOMPARE(d->Goods()->RecordCount(), 5);
             QCOMPARE(d->dbgSelected->View()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("品名"));
-            QCOMPARE(d->cbTarget->currentText(), QStringLiteral("库存资料"));
+            QCOMPARE(d->cbSource->currentText(), QStringLiteral("库存资料"));
             // A search value is quoted, whatever it holds.
             d->edValue->setText(QStringLiteral("o'il"));
             QCOMPARE(d->Goods()->RecordCount(), 0);

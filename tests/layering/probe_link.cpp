@@ -1,0 +1,3 @@
+// Layering probe: a call into a window library (must not link).
+void OpenSomeWindow();
+void LayeringProbe() { OpenSomeWindow(); }

@@ -1,0 +1,2 @@
+// Layering probe: a widget header by its short name (must not compile).
+#include <QTreeWidget>

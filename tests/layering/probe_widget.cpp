@@ -1,0 +1,2 @@
+// Layering probe: a widget header by its module path (must not compile).
+#include <QtWidgets/QWidget>
