@@ -94,10 +94,12 @@ public:
     }
 
 protected:
-    // lower() would follow the server's locale; translate folds exactly A-Z.
+    // lower() under the server's locale would fold other letters too; under the "C"
+    // collation it folds exactly A-Z, byte by byte (several times faster than
+    // translate(), and what the goods name index IX_Jb_Goods_Name_Lc holds).
     QString FoldAsciiCase(const QString &column) const override
     {
-        return QStringLiteral("translate(%1,'ABCDEFGHIJKLMNOPQRSTUVWXYZ','abcdefghijklmnopqrstuvwxyz')").arg(column);
+        return QStringLiteral("lower((%1) collate \"C\")").arg(column);
     }
     bool LikeFoldsAsciiCase() const override { return false; }
 };
