@@ -6,7 +6,8 @@
 //     first page and the row count, for the stock list and the goods list statements;
 //   - a search keystroke: "包含" and "开头是" on the goods name, a common and a rare
 //     value, the condition built by the search bar's own rules; the count alone;
-//   - the goods search window's reading (not paged: the statement's first rows);
+//   - the goods search window's reading (not paged: on SQLite the statement's first
+//     rows, on PostgreSQL its whole result, as the driver takes it);
 //   - the same first screen and keystroke over the view of schema step 2, which grouped
 //     every stock row of the shop first.
 // Each figure is the median of several runs beside its floor: the very statements the
@@ -84,9 +85,7 @@ public:
         else
             BenchFail(QString("no driver handle (%1)").arg(h.typeName()));
     }
-    // Rows read; with `maxRows` only that many are read, as a dataset that reads the
-    // first rows of a statement does (libpq reads a whole result, so there the
-    // statement is limited instead).
+    // Rows read; with `maxRows` only that many (SQLite: the statement stepped that far).
     qint64 Run(const QString &sql, qint64 maxRows = -1) const
     {
         qint64 rows = 0, bytes = 0;
@@ -103,7 +102,7 @@ public:
             }
             sqlite3_finalize(st);
         } else {
-            const QByteArray text = (maxRows < 0 ? sql : QString("select * from (%1) wj_f limit %2").arg(sql).arg(maxRows)).toUtf8();
+            const QByteArray text = sql.toUtf8();
             PGresult *r = PQexec(m_pg, text.constData());
             if (PQresultStatus(r) != PGRES_TUPLES_OK)
                 BenchFail(QString("floor: %1: %2").arg(sql, PQresultErrorMessage(r)));
@@ -201,10 +200,13 @@ Line count(TDBAction &db, const Floor &floor, const QString &sql, int rounds)
     return l;
 }
 
-// The search window's reading: not paged, the first rows of the statement.
+// The search window's reading: a dataset that is not paged. On SQLite it reads the
+// first rows of the statement as they are shown; on PostgreSQL the driver takes the
+// whole result at once, and so does the floor there.
 Line firstRows(TDBAction &db, const Floor &floor, const QString &sql, int rounds)
 {
     Line l;
+    const bool whole = db.Dialect().Name() == QLatin1String("postgres");
     for (int r = 0; r < rounds; ++r) {
         TWjQuery q;
         QElapsedTimer t;
@@ -215,9 +217,8 @@ Line firstRows(TDBAction &db, const Floor &floor, const QString &sql, int rounds
                 q.Fields(c).AsString();
         l.ms.push_back(BenchMs(t));
         l.rows = q.FetchedCount();
-        // The floor reads as many rows as the dataset did.
         t.restart();
-        floor.Run(sql, l.rows);
+        floor.Run(sql, whole ? -1 : l.rows);
         l.floor.push_back(BenchMs(t));
     }
     return l;
@@ -258,11 +259,11 @@ void measure(TDBAction &db, const char *label)
         const QString sql = condition(stock, op, value);
         print(label, QString("keystroke %1 \"%2\": first screen (page + count)").arg(op, value), pagedScreen(db, floor, sql, rounds));
         print(label, QString("keystroke %1 \"%2\": count alone").arg(op, value), count(db, floor, sql, rounds));
-        print(label, QString("search window %1 \"%2\": first rows").arg(op, value), firstRows(db, floor, sql, rounds));
+        print(label, QString("search window %1 \"%2\": opened").arg(op, value), firstRows(db, floor, sql, 3));
     }
     const QString before = QString(all).replace("V_Yw_KcData", "V_Yw_KcData_Step2");
     print(label, "step-2 view: stock list first screen", pagedScreen(db, floor, before, 3));
-    print(label, "step-2 view: search window first rows", firstRows(db, floor, before, 3));
+    print(label, "step-2 view: search window opened", firstRows(db, floor, before, 1));
     const QString beforeKey = QString(condition(stock, QStringLiteral("包含"), QStringLiteral("滤"))).replace("V_Yw_KcData", "V_Yw_KcData_Step2");
     print(label, "step-2 view: keystroke 包含 \"滤\" first screen", pagedScreen(db, floor, beforeKey, 3));
 }
