@@ -122,5 +122,5 @@ void TfrmMChild_Bx::PrintPolicy()
 {
     if (!List()->Active() || List()->IsEmpty() || !CurCzy)
         return;
-    CurCzy->RunPrnDll(this, List(), QStringLiteral("保险单"));
+    CurCzy->RunPrnDll(pnMain, List(), QStringLiteral("保险单"));
 }

@@ -45,7 +45,9 @@ QString trimZeros(QString s)
 
 bool IsMoneyName(const QString &field)
 {
-    static const QRegularExpression re(QStringLiteral("price|money|amount|cost|fee|(^|_)t?je|je$|gz$"),
+    // English and pinyin names of amounts: 价 Price, 金额 Je, 工资 GZ, 保费 Bf/Bxf, 合计 Hj,
+    // paid and received sums (Pay, Receiv).
+    static const QRegularExpression re(QStringLiteral("price|money|amount|cost|fee|(^|_)t?je|je$|gz$|bxf|bf$|hj$|pay|receiv"),
                                        QRegularExpression::CaseInsensitiveOption);
     return re.match(field).hasMatch();
 }

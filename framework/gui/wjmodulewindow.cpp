@@ -35,10 +35,13 @@ QString navFile()
     return CurCzy->NavIniPath.isEmpty() ? CurCzy->NavIniPathOfProduct() : CurCzy->NavIniPath;
 }
 
-// A value put into a statement template: a number as it is, anything else quoted.
+// A value put into a statement template: a number as it is, no value as null,
+// anything else quoted.
 QString templateValue(const QString &v)
 {
     static const QRegularExpression number(QStringLiteral("^-?[0-9]{1,18}(\\.[0-9]{1,8})?$"));
+    if (v.isEmpty())
+        return QStringLiteral("null");
     return number.match(v).hasMatch() ? v : TDBAction::QuotedStr(v);
 }
 
@@ -173,8 +176,9 @@ void TWjModuleWindow::AddPage(const QString &caption, const QList<Button> &butto
 TWjModuleWindow::Button TWjModuleWindow::PrintButton(const QString &caption)
 {
     return {caption, QString(), [this] {
+                // The main panel holds the grid (docked, it lives in the host's panel).
                 if (HasRows() && CurCzy)
-                    CurCzy->RunPrnDll(this, m_list, Caption());
+                    CurCzy->RunPrnDll(pnMain, m_list, Caption());
             }, true, QStringLiteral("btPrint"), false};
 }
 
@@ -307,12 +311,22 @@ void TWjModuleWindow::listOpened()
         QHash<QString, QString> captions;
         for (const TWjSearchField &f : m_bar->Search()->Def().Fields)
             captions.insert(f.column.section(QLatin1Char('.'), -1).toLower(), f.caption);
+        // The key is the program's own (shown again through "项目显示设置").
+        const Item *it = CurrentItem();
         QList<TWjDBGrid::Column> cols;
         for (int i = 0; i < m_list->FieldCount(); ++i) {
             const QString f = m_list->FieldName(i);
-            cols << TWjDBGrid::Column{f, captions.value(f.toLower(), f), 90, true};
+            const bool key = it && f.compare(it->key, Qt::CaseInsensitive) == 0;
+            cols << TWjDBGrid::Column{f, captions.value(f.toLower(), f), 90, !key};
         }
         m_grid->SetColumns(cols);
+        // Widths from the captions and the first rows (never the whole list).
+        QTableView *v = m_grid->View();
+        v->horizontalHeader()->setResizeContentsPrecision(40);
+        for (int c = 0; c < m_grid->Model()->columnCount(); ++c) {
+            v->resizeColumnToContents(c);
+            v->setColumnWidth(c, qBound(50, v->columnWidth(c) + 8, 260));
+        }
         m_layoutApplied = true;
     }
     ListOpened();
@@ -353,6 +367,10 @@ void TWjModuleWindow::prepareDetail(const QString &caption)
     case DetailShown:
         m_bar->SetDetailBoxVisible(false);
         showDetail(true);
+        break;
+    case DetailOffered:
+        m_bar->SetDetailBoxVisible(true);
+        showDetail(m_bar->DetailChecked());
         break;
     case DetailByNavFile: {
         const TIniFile nav(navFile());

@@ -20,7 +20,7 @@
 // per caption: "能否显示提示板资料" N hides it and the "明细资料" box, Y offers the box,
 // V ticks it; "OUTLOOKSQL_TSB" is the statement with "&" standing for the value of the
 // row's column named in "MAIN_TSB_FILENAME". The value goes in as a number when it is
-// one, otherwise quoted, once for every "&". The detail grid's layout is
+// one, as null when empty, otherwise quoted, once for every "&". The detail grid's layout is
 // ".\Sys\<caption>_提示板.fmt".
 // Grid menus: "设置..." (layout tool), "项目显示设置" (visible columns); title click sorts
 // in the database; cell colours from the layout file's [Colors].
@@ -62,7 +62,8 @@ public:
         QString name;                  // object name (default: "bt" + caption without blanks)
         bool reread = true;            // read the list again afterwards (keeping the row)
     };
-    enum DetailMode { DetailNone, DetailByNavFile, DetailShown };
+    // No pane; the navigation file decides; always shown; offered by the "明细资料" box.
+    enum DetailMode { DetailNone, DetailByNavFile, DetailShown, DetailOffered };
     struct Detail {
         QString sql;     // statement with "&" for the row's value
         QString column;  // the list column whose value replaces "&"

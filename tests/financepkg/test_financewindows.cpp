@@ -205,7 +205,7 @@ private slots:
             button(w, "btnAdd")->click();
             addVoucherLine(w, "JH202601090002", "", "500.5");
             QCOMPARE(column(w->Lines()->DataSet(), "ItemIndex"), QStringList({"1", "2"}));
-            QCOMPARE(w->Grid()->FooterValue("Pay"), QString("2500.5"));
+            QCOMPARE(w->Grid()->FooterValue("Pay"), QString("2500.50"));
             QCOMPARE(w->Grid()->FooterValue("BusinessNo"), QString("合计"));
             QCOMPARE(f->Value("select count(*) from tCw_Paydlt"), QString("0"));  // nothing before the save
 
@@ -311,7 +311,7 @@ private slots:
             auto *pay = w->findChild<QLineEdit *>("edPay");
             QVERIFY(pay && pay->isReadOnly() && pay->text().isEmpty());
             QVERIFY(!w->Input("Pay"));
-            QCOMPARE(w->Grid()->FooterValue("Receiv"), QString("1150"));
+            QCOMPARE(w->Grid()->FooterValue("Receiv"), QString("1150.00"));
             clickRow(w->Grid(), 0);
             p->answers = {false};
             button(w, "btnDel")->click();
@@ -320,7 +320,7 @@ private slots:
             p->answers = {true};
             button(w, "btnDel")->click();
             QCOMPARE(column(w->Lines()->DataSet(), "BusinessNo"), QStringList({"XS2"}));
-            QCOMPARE(w->Grid()->FooterValue("Receiv"), QString("150"));
+            QCOMPARE(w->Grid()->FooterValue("Receiv"), QString("150.00"));
             typeInto(w->Input("Remark"), "改：只收 XS2");
             p->answers = {true};
             button(w, "btnSave")->click();
@@ -420,14 +420,14 @@ private slots:
             addQtszLine(w, "SJ-03", "99", "0");
             TWjDBGrid *g = w->Grid();
             QCOMPARE(g->FooterValue("Xh_QtszDlt"), QString("3"));
-            QCOMPARE(g->FooterValue("SrJe"), QString("359"));
+            QCOMPARE(g->FooterValue("SrJe"), QString("359.00"));
             clickRow(g, 2);
             button(w, "btnDel")->click();
             QCOMPARE(g->FooterValue("Xh_QtszDlt"), QString("2"));
             QCOMPARE(g->FooterValue("DltNo"), QString("合计"));
-            QCOMPARE(g->FooterValue("SrJe"), QString("260"));
-            QCOMPARE(g->FooterValue("ZcJe"), QString("158"));
-            QCOMPARE(g->FooterValue("FpJe"), QString("158"));
+            QCOMPARE(g->FooterValue("SrJe"), QString("260.00"));
+            QCOMPARE(g->FooterValue("ZcJe"), QString("158.00"));
+            QCOMPARE(g->FooterValue("FpJe"), QString("158.00"));
             QCOMPARE(g->FooterColor(), QColor(Qt::red));
             auto *footer = g->findChild<QTableWidget *>("gridFooter");
             QVERIFY(footer->font().bold() || footer->styleSheet().contains("bold"));
@@ -505,7 +505,7 @@ private slots:
             QCOMPARE(w->windowTitle(), QString("应收应付款明细"));
             QCOMPARE(w->NameLabel()->text(), QString("名称：顺达出租汽车公司"));
             QCOMPARE(column(w->Documents(), "Bh"), QStringList({"XS13", "XS12", "XS11"}));
-            QCOMPARE(w->Grid()->FooterValue("TPrice"), QString("2549.8"));
+            QCOMPARE(w->Grid()->FooterValue("TPrice"), QString("2549.80"));
             QCOMPARE(w->Grid()->FooterValue("Bh"), QString("合计"));
             QCOMPARE(w->Grid()->FooterColor(), QColor(Qt::red));
             QCOMPARE(w->MethodBox()->findText("月结"), -1);  // credit methods do not pay
@@ -520,7 +520,7 @@ private slots:
             p->answers = {true};
             w->PayCurrentButton()->click();
             QCOMPARE(column(w->Documents(), "Bh"), QStringList({"XS13", "XS11"}));
-            QCOMPARE(w->Grid()->FooterValue("TPrice"), QString("2249.8"));
+            QCOMPARE(w->Grid()->FooterValue("TPrice"), QString("2249.80"));
 
             for (const QString &m : {QString(), QString("赊欠")}) {
                 p->Clear();
@@ -614,8 +614,8 @@ private slots:
         QCOMPARE(list->FieldByName("OpenJe").AsCurrency().ToString(), QString("3040"));
         openList("其他收支管理");
         d->When<TfrmQtszMst>([&](TfrmQtszMst *w) {
-            QCOMPARE(w->Grid()->FooterValue("SrJe"), QString("260"));
-            QCOMPARE(w->Grid()->FooterValue("ZcJe"), QString("158"));
+            QCOMPARE(w->Grid()->FooterValue("SrJe"), QString("260.00"));
+            QCOMPARE(w->Grid()->FooterValue("ZcJe"), QString("158.00"));
             button(w, "btnExit")->click();
         });
         gl->QtszGl(1);

@@ -20,6 +20,10 @@ private slots:
         QTest::newRow("money as text") << "Sa_Price1" << QVariant("520") << none << TWjFieldKind::Money;
         QTest::newRow("amount view column") << "T_Price_Kd" << QVariant("2316.5") << none << TWjFieldKind::Money;
         QTest::newRow("wage") << "JBGZ" << QVariant("3000") << none << TWjFieldKind::Money;
+        QTest::newRow("premium and total") << "BxfHj" << QVariant("4005.45") << none << TWjFieldKind::Money;
+        QTest::newRow("base premium") << "Jzbf" << QVariant("4450.5") << none << TWjFieldKind::Money;
+        QTest::newRow("payment") << "TPay" << QVariant("100") << none << TWjFieldKind::Money;
+        QTest::newRow("payment kind stays text") << "PayType" << QVariant("现金") << none << TWjFieldKind::Text;
         QTest::newRow("number code keeps zeros") << "GoodsNo" << QVariant("0012") << none << TWjFieldKind::Text;
         QTest::newRow("barcode") << "Txm" << QVariant("6901234567890") << none << TWjFieldKind::Text;
         QTest::newRow("phone") << "Lxdh" << QVariant("0571-86001234") << none << TWjFieldKind::Text;

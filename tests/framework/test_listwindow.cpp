@@ -339,7 +339,7 @@ private slots:
         const QStringList lines = QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).split("\r\n", Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 301);
         QVERIFY(lines[0].contains("单号"));
-        QVERIFY(lines[1].startsWith("300,NO0300,"));
+        QVERIFY(lines[1].startsWith("NO0300,"));  // the key column is not shown
 
         const QString pdf = out.path() + "/list.pdf";
         WjFileDialog::SetSaveChooser([&](QWidget *, const QString &, const QString &, const QString &, QString *) { return pdf; });
