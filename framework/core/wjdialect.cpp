@@ -101,6 +101,12 @@ protected:
     {
         return QStringLiteral("lower((%1) collate \"C\")").arg(column);
     }
+    // Compared byte by byte, so a prefix can use an index under the "C" collation
+    // (IX_Jb_Goods_Name_C) whatever the server's locale.
+    QString LikeColumn(const QString &column) const override
+    {
+        return QStringLiteral("(%1) collate \"C\"").arg(column);
+    }
     bool LikeFoldsAsciiCase() const override { return false; }
 };
 } // namespace
@@ -119,7 +125,9 @@ QString TWjDialect::LikeCondition(const QString &column, const QString &value, b
 {
     QString pattern;
     pattern.reserve(value.size() + 4);
+    bool letters = false;
     for (const QChar c : value) {
+        letters = letters || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
         if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
             pattern += QLatin1Char('\\');
         // A-Z as a-z; other letters (Greek, full-width...) are left as typed.
@@ -128,7 +136,9 @@ QString TWjDialect::LikeCondition(const QString &column, const QString &value, b
     if (contains)
         pattern.prepend(QLatin1Char('%'));
     pattern += QLatin1Char('%');
-    return QStringLiteral("%1 like %2 escape '\\'").arg(FoldAsciiCase(column), TDBAction::QuotedStr(pattern));
+    // Without a letter A-Z in the value, a letter of the column can only meet a wildcard:
+    // the column is compared unfolded (cheaper, and a prefix can use a plain index).
+    return QStringLiteral("%1 like %2 escape '\\'").arg(letters ? FoldAsciiCase(column) : LikeColumn(column), TDBAction::QuotedStr(pattern));
 }
 
 std::unique_ptr<TWjDialect> TWjDialect::ForKind(const QString &dbKind)

@@ -19,9 +19,11 @@ select g.*, (select t.TypeName from Jb_GoodsType t where t.MeId = g.TypeId_Goods
                  from Yw_KcData k where k.GoodsId_Kc = g.Goods_Id), 0) as TuNum
 from Jb_Goods g;
 
--- "开头是" on goods names: searches fold A-Z with lower(... collate "C"), which this
--- index holds, so a prefix is a range of it.
+-- "开头是" on goods names: a value with a letter A-Z is compared with the name folded by
+-- lower(... collate "C"), one without as the name under the "C" collation; each is held
+-- by an index, so a prefix is a range of it.
 create index IX_Jb_Goods_Name_Lc on Jb_Goods((lower((GoodsName) collate "C")));
+create index IX_Jb_Goods_Name_C on Jb_Goods((GoodsName collate "C"));
 
 -- Workers sorted by number or name.
 create index IX_Jb_Worker_No on Jb_Worker(ZGBH);
