@@ -1,9 +1,9 @@
 #include "wjbx_goods.h"
 #include "frm_goods_bx.h"
 #include "frmbxser_mui_tv.h"
+#include "frmgoodsdatazl.h"
 #include "wjdataset.h"
 #include "wjdbaction.h"
-#include "wjprompter.h"
 
 TWjBx_Goods::TWjBx_Goods(QObject *parent) : QObject(parent) {}
 
@@ -29,5 +29,5 @@ bool TWjBx_Goods::ExectSerGen_Mui_Bx(TWjQuery *detail, const QString &serialFiel
 
 void TWjBx_Goods::DoGoodsDataZl()
 {
-    Prompter().Information(QStringLiteral("商品资料整理功能在本版本中尚未提供。"));
+    RunGoods_DataZl();
 }

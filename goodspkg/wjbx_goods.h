@@ -19,8 +19,8 @@
 //                            goodsSql        the statement that fills the goods list
 //                            flag            not used
 //                            priceMode       sale page: "2" wholesale, "3" discount prices
-//   DoGoodsDataZl()        the goods consolidation window (not available in this version:
-//                          says so)
+//   DoGoodsDataZl()        the goods consolidation window TfrmGoodsDataZl (frmgoodsdatazl.h),
+//                          modal
 #pragma once
 #include "goodspkgglobal.h"
 #include "wjdataset.h"

@@ -710,10 +710,18 @@ public:
     }
 
 protected:
-    // lower() would follow the server's locale; translate folds exactly A-Z.
+    // lower() under the server's locale would fold other letters too; under the "C"
+    // collation it folds exactly A-Z, byte by byte (several times faster than
+    // translate(), and what the goods name index IX_Jb_Goods_Name_Lc holds).
     QString FoldAsciiCase(const QString &column) const override
     {
-        return QStringLiteral("translate(%1,'ABCDEFGHIJKLMNOPQRSTUVWXYZ','abcdefghijklmnopqrstuvwxyz')").arg(column);
+        return QStringLiteral("lower((%1) collate \"C\")").arg(column);
+    }
+    // Compared byte by byte, so a prefix can use an index under the "C" collation
+    // (IX_Jb_Goods_Name_C) whatever the server's locale.
+    QString LikeColumn(const QString &column) const override
+    {
+        return QStringLiteral("(%1) collate \"C\"").arg(column);
     }
     bool LikeFoldsAsciiCase() const override { return false; }
 };
@@ -733,7 +741,9 @@ QString TWjDialect::LikeCondition(const QString &column, const QString &value, b
 {
     QString pattern;
     pattern.reserve(value.size() + 4);
+    bool letters = false;
     for (const QChar c : value) {
+        letters = letters || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
         if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
             pattern += QLatin1Char('\\');
         // A-Z as a-z; other letters (Greek, full-width...) are left as typed.
@@ -742,7 +752,9 @@ QString TWjDialect::LikeCondition(const QString &column, const QString &value, b
     if (contains)
         pattern.prepend(QLatin1Char('%'));
     pattern += QLatin1Char('%');
-    return QStringLiteral("%1 like %2 escape '\\'").arg(FoldAsciiCase(column), TDBAction::QuotedStr(pattern));
+    // Without a letter A-Z in the value, a letter of the column can only meet a wildcard:
+    // the column is compared unfolded (cheaper, and a prefix can use a plain index).
+    return QStringLiteral("%1 like %2 escape '\\'").arg(letters ? FoldAsciiCase(column) : LikeColumn(column), TDBAction::QuotedStr(pattern));
 }
 
 std::unique_ptr<TWjDialect> TWjDialect::ForKind(const QString &dbKind)

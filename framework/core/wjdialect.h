@@ -70,6 +70,8 @@ public:
 protected:
     // `column` with A-Z folded to a-z (and nothing else changed).
     virtual QString FoldAsciiCase(const QString &column) const = 0;
+    // `column` as "like" compares it when no folding is needed.
+    virtual QString LikeColumn(const QString &column) const { return column; }
     // True when the database's "like" already ignores the case of A-Z, and only that.
     virtual bool LikeFoldsAsciiCase() const = 0;
 };

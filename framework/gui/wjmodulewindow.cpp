@@ -290,6 +290,8 @@ void TWjModuleWindow::ItemChanged(const QString &caption)
     m_item = caption;
     setWindowTitle(caption);
     const Item *it = CurrentItem();
+    // The item's own layout: none of the previous item's columns stay.
+    m_grid->SetColumns({});
     m_layoutApplied = m_grid->InitFmt(caption);
     m_bar->SelectItem(it && !it->search.isEmpty() ? it->search : caption);
     ShowPage(PageFor(caption));

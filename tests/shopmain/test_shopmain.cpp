@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(bar->width(), 118);
         QCOMPARE(bar->HeaderCount(), 4);
         QCOMPARE(bar->HeaderCaption(0), QStringLiteral("基础资料"));
-        QCOMPARE(bar->Items(0), QStringList({"客户档案", "供应商档案", "员工档案"}));
+        QCOMPARE(bar->Items(0), QStringList({"客户档案", "供应商档案", "员工档案", "商品档案"}));
         QVERIFY(bar->Items(1).contains(QStringLiteral("库存资料_批次")));
         QVERIFY(!bar->ItemButton(QStringLiteral("客户档案"))->icon().isNull());
         QVERIFY(w->StatusPanel(1)->text().startsWith(QStringLiteral(" 操作员:〖") + kAdmin + QStringLiteral("〗登录时间：")));
