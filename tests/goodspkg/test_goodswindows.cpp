@@ -635,19 +635,21 @@ private slots:
         QTest::addColumn<QString>("price");     // put into 单位1进价
         QTest::addColumn<QString>("stored");    // the name stored; "" when refused
         QTest::addColumn<QString>("message");   // the refusal
+        QTest::addColumn<QString>("barcode");   // typed into 单位1条码
         QTest::newRow("quotes and markers") << "O'Neil \\ 50% a_b -- /* x */ ;" << "'); drop table Jb_Goods; --" << "12.5"
-                                            << "O'Neil \\ 50% a_b -- /* x */ ;" << "";
-        QTest::newRow("wide char at the limit") << QString(49, 'n') + wide << "" << "0" << QString(49, 'n') + wide << "";
-        QTest::newRow("wide char past the limit") << QString(50, 'n') + wide << "" << "0" << QString(50, 'n') << "";
+                                            << "O'Neil \\ 50% a_b -- /* x */ ;" << "" << "69'%1%4\\_ --";
+        QTest::newRow("wide char at the limit") << QString(49, 'n') + wide << "" << "0" << QString(49, 'n') + wide << "" << "";
+        QTest::newRow("wide char past the limit") << QString(50, 'n') + wide << "" << "0" << QString(50, 'n') << "" << "";
         QTest::newRow("NUL and half a char typed") << QString("刹") + QChar(0) + "车" + QChar(0xD800) + "钳" << "" << "0"
-                                                   << "刹车钳" << "";
-        QTest::newRow("10 kB remark") << "长备注" << QString(10240, 'r') + wide << "0" << "长备注" << "";
+                                                   << "刹车钳" << "" << "";
+        QTest::newRow("10 kB remark") << "长备注" << QString(10240, 'r') + wide << "0" << "长备注" << "" << "";
         QTest::newRow("NUL in the remark") << "空字符" << QString("a") + QChar(0) + "b" << "0" << ""
-                                           << "输入的文字中含有无效字符（空字符或残缺的字符），操作已取消，没有保存任何内容。请检查输入后重试。";
-        QTest::newRow("exponent price") << "指数" << "" << "1e999" << "" << "单位1进价必须是数字！";
+                                           << "输入的文字中含有无效字符（空字符或残缺的字符），操作已取消，没有保存任何内容。请检查输入后重试。" << "";
+        QTest::newRow("exponent price") << "指数" << "" << "1e999" << "" << "单位1进价必须是数字！" << "";
         QTest::newRow("huge price") << "巨额" << "" << "99999999999999999999" << ""
-                                    << "单位1进价超出允许的范围（最多14位整数、4位小数）！";
-        QTest::newRow("largest price") << "最大" << "" << "99999999999999.9999" << "最大" << "";
+                                    << "单位1进价超出允许的范围（最多14位整数、4位小数）！" << "";
+        QTest::newRow("largest price") << "最大" << "" << "99999999999999.9999" << "最大" << "" << "";
+        QTest::newRow("wide barcode at the limit") << "宽条码" << "" << "0" << "宽条码" << "" << QString(49, '9') + wide;
     }
     void editorHostileInput()
     {
@@ -656,12 +658,15 @@ private slots:
         QFETCH(QString, price);
         QFETCH(QString, stored);
         QFETCH(QString, message);
+        QFETCH(QString, barcode);
         shopData();
         const int before = goodsCount();
         whenShown<TfrmGoods_Bx>([&](TfrmGoods_Bx *f) {
             pickType(f, "刹车系统");
             typeText(f->edGoodsName, name);
             typeText(f->cbUnit[0], "个");
+            if (!barcode.isEmpty())
+                typeText(f->edTxm[0], barcode);
             f->mmRemark->setPlainText(remark);
             f->edInPrice[0]->setText(price);  // what a paste past the input's own check would leave
             click(f->btnSave);
@@ -682,6 +687,7 @@ private slots:
         QCOMPARE(row.FieldByName("GoodsName").AsString(), stored);
         QCOMPARE(row.FieldByName("Remark_Goods").AsString(), remark);
         QCOMPARE(row.FieldByName("LastIn_Price1").AsCurrency().ToString(), Currency::FromVariant(WjSql::CheckNumber(price)).ToString());
+        QCOMPARE(barcodes(key), barcode.isEmpty() ? QStringList() : QStringList({"1:" + barcode}));
     }
 
     // The demo goods carry the numbers new goods get: prefix and three digits, so the
