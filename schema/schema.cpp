@@ -144,7 +144,7 @@ QStringList EnsureUniqueIndexes(TDBAction &db)
         const int total = dup.RecordCount();
         for (dup.First(); !dup.Eof() && values.size() < kListed; dup.Next()) {
             const QString v = dup.Fields(0).AsString();
-            values << QStringLiteral("%1（%2处）").arg(v.isEmpty() ? QStringLiteral("空值") : v).arg(dup.Fields(1).AsInteger());
+            values << QStringLiteral("%1（%2处）").arg(v.isEmpty() ? QStringLiteral("空值") : v, QString::number(dup.Fields(1).AsInteger()));
         }
         if (total > kListed)
             values << QStringLiteral("等共%1个").arg(total);

@@ -495,21 +495,22 @@ private slots:
         db().ExecuteSQL("alter table WJ_SYS_CZY drop column CZYFAILS");
         db().ExecuteSQL("alter table WJ_SYS_CZY drop column CZYFAILAT");
         db().ExecuteSQL("delete from WJ_SYS_VERSION where VER=7");
-        for (const char *row : {"1,1,'690001',1", "2,2,'690001',1", "3,3,'690001',2", "4,3,'690002',1", "5,4,'690003',1", "6,5,'690003',1"})
+        for (const char *row : {"1,1,'690001',1", "2,2,'690001',1", "3,3,'690001',2", "4,3,'690002',1", "5,4,'690003',1", "6,5,'690003',1",
+                                "8,6,'69%2',1", "9,7,'69%2',1"})
             db().ExecuteSQL(QStringLiteral("insert into Jb_Goods_Tm(GoodsTxId,GoodsId,Txm,Unit_Flag) values(%1)").arg(QLatin1String(row)));
         const QString indexExists = db().Dialect().IndexExistsSql("UX_Jb_Goods_Tm_Txm");
 
         QStringList notices = ShopSchema::Upgrade(db(), false);
         QVERIFY(ShopSchema::AppliedSteps(db()).contains(7));
         QCOMPARE(ShopSchema::CurrentVersion(db()), ShopSchema::LatestVersion());
-        QCOMPARE(db().SelectValue("select count(*) from Jb_Goods_Tm").toInt(), 6);  // rows kept
+        QCOMPARE(db().SelectValue("select count(*) from Jb_Goods_Tm").toInt(), 8);  // rows kept
         QCOMPARE(notices.size(), 1);
-        QVERIFY2(notices[0].startsWith(QStringLiteral("以下商品条码被重复使用：690001（3处）、690003（2处）。")), qPrintable(notices[0]));
+        QVERIFY2(notices[0].startsWith(QStringLiteral("以下商品条码被重复使用：69%2（2处）、690001（3处）、690003（2处）。")), qPrintable(notices[0]));
         QCOMPARE(db().SelectValue(indexExists).toInt(), 0);
         // Told again at the next start, with no step left to apply.
         QCOMPARE(ShopSchema::Upgrade(db(), false), notices);
 
-        db().ExecuteSQL("delete from Jb_Goods_Tm where GoodsTxId in (2,3,6)");
+        db().ExecuteSQL("delete from Jb_Goods_Tm where GoodsTxId in (2,3,6,9)");
         QVERIFY(ShopSchema::Upgrade(db(), false).isEmpty());
         QCOMPARE(db().SelectValue(indexExists).toInt(), 1);
         auto second = t->OpenSecond();
