@@ -13,6 +13,7 @@
 #include "wjinputs.h"
 #include "wjsearch.h"
 #include "wjsearchdef.h"
+#include "wjsergenmui.h"
 #include "wjsqlcontrol.h"
 #include "wjtestsupport.h"
 #include "wjtext.h"
@@ -482,6 +483,38 @@ private slots:
             typeInto(&value, c.typed);
             QVERIFY(bar.ExcuteSearch());
             QVERIFY2(found() == c.found, qPrintable(value.text() + " -> " + found().join(" | ")));
+        }
+    }
+
+    // The search boxes of the pick dialogs (one record, several records) follow the same
+    // rule as the search bar: typed text taken literally, A-Z either case, the same rows
+    // on both databases; what no statement may carry is dropped as it is typed.
+    void pickDialogsSearchLiterallyWithOneCaseRule()
+    {
+        const QStringList names = {"50%", "505", "a_b", "axb", "C:\\dir", "Abc", "aBC", "ÄBC", "x'y", "𠀀z"};
+        for (int i = 0; i < names.size(); ++i)
+            db().ExecuteSQL(QStringLiteral("insert into T_Probe(ID,TXT) values(%1,%2)").arg(i + 10).arg(TDBAction::QuotedStr(names[i])));
+        const QString sql = "select * from T_Probe where ID>=10 order by ID";
+        struct Case { QString typed; QStringList found; };
+        const Case cases[] = {
+            {"50%", {"50%"}}, {"_", {"a_b"}}, {"\\", {"C:\\dir"}}, {"ABC", {"Abc", "aBC"}}, {"äbc", {}}, {"'", {"x'y"}},
+            {"𠀀", {"𠀀z"}}, {QString("A") + kNul + "_" + kHigh, {"a_b"}}, {"%1", {}}, {QString(10240, 'x'), {}},
+        };
+        auto found = [](TWjQuery *ds) {
+            QStringList r;
+            for (ds->First(); !ds->Eof(); ds->Next())
+                r << ds->FieldByName("TXT").AsString();
+            return r;
+        };
+        TWjSerGen one("选择", sql, {"TXT"}, {{"TXT", "名称"}});
+        TWjSerGen_Mui several("选择", sql, {"TXT"}, {{"TXT", "名称"}});
+        for (const Case &c : cases) {
+            for (QLineEdit *box : {one.SearchBox(), several.SearchBox()}) {
+                box->clear();
+                typeInto(box, c.typed);  // each keystroke searches
+            }
+            QVERIFY2(found(one.DataSet()) == c.found, qPrintable(c.typed.left(20) + " -> " + found(one.DataSet()).join(" | ")));
+            QVERIFY2(found(several.DataSet()) == c.found, qPrintable(c.typed.left(20) + " -> " + found(several.DataSet()).join(" | ")));
         }
     }
 
