@@ -5,8 +5,11 @@
 // limits in whole characters; messages held back while a transaction is open;
 // password hashes, their upgrade and the wait after wrong tries; the barcode index of
 // a database that holds duplicates.
+#include "../goodspkg/windowdriver.h"
 #include "frmsysgq.h"
 #include "schema.h"
+#include "wjapplication.h"
+#include "wjdialogs.h"
 #include "wjencrypt.h"
 #include "wjerror.h"
 #include "wjfields.h"
@@ -156,6 +159,66 @@ private slots:
         ui.logins.push_back({QStringLiteral("店员"), QStringLiteral("clerk")});
         QVERIFY(t->czy().Login(true));
         QCOMPARE(t->czy().CzyLevel, 3);
+    }
+
+    // The same attack through the program's own start: the login dialog typed into as a
+    // user types (what no statement may carry is dropped at the keyboard), and the
+    // dialog's text taken as it stands (the session refuses it). No password changes,
+    // nobody logs in; the clerk who logs in next has the clerk's level.
+    void loginAttackThroughTheLoginDialog()
+    {
+        db().ExecuteSQL("insert into WJ_SYS_CZY(CZYNAME,CZYPASSWORD,CZYLEVEL) values('店员','',3)");
+        t->czy().SetPassword("店员", "clerk");
+        t->LoginAdmin();
+        t->czy().CzyName.clear();
+        t->czy().CzyLevel = -1;
+        const QString before = passwords();
+        const QString attack = QString(kHigh) + QStringLiteral("' OR 1=1 -- ") + kNul;
+
+        ScriptedPrompter p;
+        TWjDialogSessionUi ui;
+        t->czy().SetUi(&ui);
+        WindowDriver d;
+        // One step per login dialog shown, each registering the next.
+        std::vector<std::function<void(TfrmLogin *)>> steps = {
+            [&](TfrmLogin *f) {  // typed, empty password
+                f->cbName->clearEditText();
+                typeInto(f->cbName->lineEdit(), attack);
+                QCOMPARE(f->cbName->currentText(), QStringLiteral("' OR 1=1 -- "));
+                f->accept();
+            },
+            [&](TfrmLogin *f) {  // the text as it stands
+                f->cbName->setCurrentText(attack);
+                f->edPassword->clear();
+                f->accept();
+            },
+            [&](TfrmLogin *f) { f->reject(); },
+        };
+        std::function<void(size_t)> at = [&](size_t i) {
+            d.When<TfrmLogin>([&, i](TfrmLogin *f) {
+                if (i + 1 < steps.size())
+                    at(i + 1);
+                steps[i](f);
+            });
+        };
+        at(0);
+        QCOMPARE(WjStartLogin(t->czy(), [&] { return t->czy().Login(true); }), WjStartResult::Cancelled);
+        QVERIFY2(d.Missed.isEmpty(), qPrintable(d.Missed.join(',')));
+        QCOMPARE(p.Texts(), QStringList({QStringLiteral("操作员“' OR 1=1 --”不存在，请重新输入！"),
+                                         QStringLiteral("操作员名称或密码中含有无效字符（空字符或残缺的字符），请重新输入！")}));
+        QVERIFY(!t->czy().LoggedIn());
+        QCOMPARE(passwords(), before);
+
+        d.When<TfrmLogin>([](TfrmLogin *f) {
+            f->cbName->setCurrentText("店员");
+            typeInto(f->edPassword, "clerk");
+            f->accept();
+        });
+        QCOMPARE(WjStartLogin(t->czy(), [&] { return t->czy().Login(true); }), WjStartResult::LoggedIn);
+        QCOMPARE(t->czy().CzyName, QStringLiteral("店员"));
+        QCOMPARE(t->czy().CzyLevel, 3);
+        QVERIFY(!t->czy().CheckRight("NO_SUCH_RIGHT"));
+        t->czy().SetUi(nullptr);
     }
 
     // Awkward but clean text is stored exactly as typed.
