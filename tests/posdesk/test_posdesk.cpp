@@ -751,6 +751,43 @@ private slots:
         QCOMPARE(value("select Sa_AutoNum from Yw_Pos_SaHead"), QString("XP0001"));
     }
 
+    // A payment or a hold is stored even when the next ticket cannot be opened right
+    // after it (the database busy): the receipt prints, the payment dialog closes, the
+    // cashier reads why no new number is shown, and the next scan opens the ticket.
+    void storedSaleStandsWhenTheNextTicketCannotOpen()
+    {
+        auto w = window();
+        auto failNumbers = [&](bool on) {
+            t->db().SetStatementFilter([on](const QString &sql) { return !on || !sql.startsWith("update WJ_SYS_BH"); });
+        };
+        scan(w.get(), "6901");
+        failNumbers(true);
+        p->Clear();
+        QVERIFY(payWith(w.get(), "50"));
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(count("select count(*) from Yw_Pos_SaHead where Sa_AutoNum='XP0001'"), 1);
+        QVERIFY(written().size() > WjPort::DrawerPulse().size());  // the receipt
+        QCOMPARE(p->shown.size(), size_t(1));
+        QVERIFY2(p->Last().startsWith(QStringLiteral("新的小票未能打开：数据库暂时无法使用")), qPrintable(p->Last()));
+        QVERIFY(!w->Ticket()->Ready());
+
+        failNumbers(false);
+        scan(w.get(), "7004");
+        QCOMPARE(w->edBillNo->text(), QString("XP0002"));
+        failNumbers(true);
+        p->Clear();
+        p->answers = {true};
+        key(w->edCode, Qt::Key_PageUp);
+        QCOMPARE(count("select count(*) from Yw_Pos_Gd where SaMainBh='XP0002'"), 1);
+        QCOMPARE(p->Texts().size(), 2);  // the question, then why no new ticket
+        QVERIFY(p->Last().startsWith(QStringLiteral("新的小票未能打开")));
+        QCOMPARE(w->Ticket()->LineCount(), 0);
+        failNumbers(false);
+        scan(w.get(), "6901");
+        QCOMPARE(w->edBillNo->text(), QString("XP0003"));
+        QCOMPARE(w->Ticket()->LineCount(), 1);
+    }
+
     // A barcode two goods carry (stored before barcodes were unique) is not sold as
     // either of them silently: the cashier is asked which.
     void aBarcodeOfSeveralGoodsAsksWhich()
