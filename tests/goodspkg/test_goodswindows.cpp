@@ -593,6 +593,45 @@ private slots:
         QCOMPARE(db().SelectValue("select CurNo from Jb_GoodsType where MeId=1").toInt(), 0);
     }
 
+    // Between the editor's check and its write no other workstation can store the
+    // barcode: its attempt waits for the save's transaction and gives up; the editor
+    // stores the goods with its barcode, once.
+    void editorBarcodeCheckAndWriteStayTogether()
+    {
+        shopData();
+        auto other = t->OpenSecond(300);
+        bool tried = false, otherStored = false;
+        db().SetStatementFilter([&](const QString &sql) {
+            if (!tried && sql.startsWith("insert into Jb_Goods_Tm")) {  // checked, not yet written
+                tried = true;
+                try {
+                    TWjTransaction tr(*other);
+                    other->ExecuteSQL("insert into Jb_Goods_Tm(GoodsTxId,GoodsId,Txm,Unit_Flag) values(70,11,'7779',2)");
+                    tr.Commit();
+                    otherStored = true;
+                } catch (const EWjDbError &) {
+                    // locked out until the save ends
+                }
+            }
+            return true;
+        });
+        whenShown<TfrmGoods_Bx>([&](TfrmGoods_Bx *f) {
+            typeText(f->edGoodsName, "刹车钳");
+            pickType(f, "刹车系统");
+            typeText(f->cbUnit[0], "个");
+            typeText(f->edTxm[0], "7779");
+            click(f->btnSave);
+        });
+        const QString key = TWjBx_Goods().BxGoodsGl(0);
+        db().SetStatementFilter({});
+        QVERIFY(tried);
+        QVERIFY(!otherStored);
+        QVERIFY(!key.isEmpty());
+        QVERIFY2(p->shown.empty(), qPrintable(p->Texts().join(" | ")));
+        QCOMPARE(db().SelectValue("select count(*) from Jb_Goods_Tm where Txm='7779'").toInt(), 1);
+        QCOMPARE(barcodes(key), QStringList({"1:7779"}));
+    }
+
     // Should the barcode arrive between the check and the write after all (another
     // program), the unique index refuses it: the editor says so after the rollback and
     // stores nothing.
