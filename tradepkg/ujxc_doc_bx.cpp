@@ -36,6 +36,7 @@ TWjDocDef docDef(const TJxcDocDef &d)
     w.dateColumn = d.dateColumn;
     w.dateCaption = d.dateCaption;
     w.flagColumn = d.flagColumn;
+    w.newFlag = d.newFlag;
     w.lockedFlag = d.auditedFlag;
     w.partnerTable = d.partnerTable;
     w.partnerKeyColumn = d.partnerKeyColumn;
@@ -129,12 +130,12 @@ void TfrmJxcDoc_Bx::readGoodsOfLines(const QString &head)
         m_goods.insert(q.FieldByName(QStringLiteral("Goods_Id")).AsString(), goodsOfRow(q));
 }
 
-QString TfrmJxcDoc_Bx::QuantityText(const QString num[3], const QString unit[3])
+QString TfrmJxcDoc_Bx::QuantityText(const QString num[3], const QString unit[3], bool unit1Always)
 {
     QString r;
     for (int u = 0; u < 3; ++u) {
         const QString n = num[u].trimmed();
-        if (!n.isEmpty() && n != QLatin1String("0"))
+        if ((u == 0 && unit1Always) || (!n.isEmpty() && n != QLatin1String("0")))
             r += n + unit[u];
     }
     return r;
@@ -277,5 +278,26 @@ bool TfrmJxcLine_Bx::CheckQuantities(const QStringList &captions)
         }
         Extra.insert(QStringLiteral("%1%2").arg(m_numColumn).arg(u + 1), v);
     }
+    return true;
+}
+
+bool TfrmJxcLine_Bx::SumOfUnits(const QLineEdit *const prices[3], Currency *total) const
+{
+    auto read = [](const QLineEdit *e, Currency *out) {
+        const QString t = e->text().trimmed();
+        if (t.isEmpty()) {
+            *out = Currency();
+            return true;
+        }
+        return Currency::TryParse(t, out);
+    };
+    Currency sum;
+    for (int u = 0; u < 3; ++u) {
+        Currency q, p;
+        if (!read(m_num[u], &q) || !read(prices[u], &p))
+            return false;
+        sum += q.Mul(p);
+    }
+    *total = sum;
     return true;
 }

@@ -12,6 +12,7 @@
 #pragma once
 #include "tradepkgglobal.h"
 #include "wjcached.h"
+#include "wjcurrency.h"
 #include "wjdataentity.h"
 #include "wjdocform.h"
 
@@ -34,6 +35,7 @@ struct TJxcDocDef
 {
     QString title;                      // "进 货 开 单"
     QString headTable, keyColumn, numberColumn, numberCode, flagColumn, auditedFlag;
+    QString newFlag = QStringLiteral("1");  // a new document's flag
     QString dateColumn, dateCaption, numberCaption, makerCaption, remarkColumn;
     QString lineTable, lineKey, lineMaster, lineSerial, lineGoods, lineNum;  // lineNum: "InNum" for InNum1..3
     QString partnerTable, partnerKeyColumn, partnerCaption, phoneCaption;
@@ -67,8 +69,9 @@ public:
     // The goods of a line (read once per goods and window).
     const Goods &GoodsOf(const QString &goodsId);
     // "2箱3包": the quantity texts of units 1..3 that are neither "0" nor empty, each
-    // followed by its unit name.
-    static QString QuantityText(const QString num[3], const QString unit[3]);
+    // followed by its unit name; with `unit1Always` unit 1 is shown whatever its
+    // quantity ("0箱5包", as return and delivery lines show it).
+    static QString QuantityText(const QString num[3], const QString unit[3], bool unit1Always = false);
 
 protected:
     // Inherited: AddHeadField, AddHidden, LineButtons, BottomButtons, CreateLineDialog,
@@ -130,6 +133,9 @@ protected:
     // Whole-number check of the quantities (32-bit); the converted values go with the
     // line. False after a message naming the input.
     bool CheckQuantities(const QStringList &captions);
+    // Quantity x price summed over the three units, exact (blank counts as 0); false,
+    // leaving `total` alone, when a quantity or price is not a number.
+    bool SumOfUnits(const QLineEdit *const prices[3], Currency *total) const;
 
 private:
     QString m_goodsColumn, m_numColumn;

@@ -2,6 +2,7 @@
 #include "wjdataset.h"
 #include "wjdbaction.h"
 #include "wjinputs.h"
+#include "wjjxcrule_bx.h"
 #include "wjsqlcontrol.h"
 
 #include <QComboBox>
@@ -90,8 +91,7 @@ void TfrmJxcIn_Add_Bx::GoodsRead()
     const QString text = m_pc->currentText();
     m_pc->clear();
     if (!id.isEmpty())
-        m_pc->addItems(CurDBAction->GetDbFileValueToItems(QStringLiteral("Yw_KcData"), QStringLiteral("Pc"),
-                                                          QStringLiteral(" where GoodsId_Kc=%1 group by Pc ").arg(WjSql::CheckInteger(id))));
+        m_pc->addItems(WjJxcRule::BatchesOf(*CurDBAction, WjSql::CheckInteger(id).toLongLong()));
     m_pc->setCurrentText(text);
     CalcAmount();
 }
@@ -99,22 +99,10 @@ void TfrmJxcIn_Add_Bx::GoodsRead()
 void TfrmJxcIn_Add_Bx::CalcAmount()
 {
     // Blank counts as 0; anything else that is not a number leaves the amount as it is.
-    auto read = [](const QLineEdit *e, Currency *out) {
-        const QString t = e->text().trimmed();
-        if (t.isEmpty()) {
-            *out = Currency();
-            return true;
-        }
-        return Currency::TryParse(t, out);
-    };
+    const QLineEdit *const prices[3] = {m_price[0], m_price[1], m_price[2]};
     Currency total;
-    for (int u = 0; u < 3; ++u) {
-        Currency q, p;
-        if (!read(Quantity(u + 1), &q) || !read(m_price[u], &p))
-            return;
-        total += q.Mul(p);
-    }
-    m_amount->setText(total.ToString());
+    if (SumOfUnits(prices, &total))
+        m_amount->setText(total.ToString());
 }
 
 void TfrmJxcIn_Add_Bx::BatchLeft()
@@ -122,8 +110,9 @@ void TfrmJxcIn_Add_Bx::BatchLeft()
     const QString id = GoodsId().trimmed();
     const QString pc = m_pc->currentText();
     try {
-        const QVariant d = CurDBAction->SelectValue(QStringLiteral("select Yx_Date from Yw_KcData where GoodsId_Kc=%1 and Pc=%2 order by KcData_Id")
-                                                        .arg(WjSql::CheckInteger(id), TDBAction::QuotedStr(pc)));
+        // An empty batch is the goods' stock without a batch, stored empty or null.
+        const QVariant d = CurDBAction->SelectValue(QStringLiteral("select Yx_Date from Yw_KcData where GoodsId_Kc=%1 and %2 order by KcData_Id")
+                                                        .arg(WjSql::CheckInteger(id), WjJxcRule::SameBatch(pc)));
         const QDate date = d.typeId() == QMetaType::QDate ? d.toDate() : QDate::fromString(d.toString().left(10), QStringLiteral("yyyy-MM-dd"));
         if (date.isValid())
             m_yx->setDate(date);

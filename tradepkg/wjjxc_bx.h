@@ -7,9 +7,17 @@
 //   Del_In, Del_Sa, Del_Th, Del_Sc       delete one unaudited document (lines, head)
 //   Del_In_Ser, Del_Sa_Ser       delete every listed purchase / sale, audited or not
 //
-//   GoodsInGl, GoodsSaGl(action)  open the purchase / sales window over the list's current
-//                                record: 0 add, 1 edit; 2 deletes through Del_In / Del_Sa
-//                                (the windows live in wjjxc_bx_win.cpp)
+//   The entry points of the document windows, over the list's current record with the
+//   run action 0 add, 1 edit, 2 delete (the windows live in wjjxc_bx_win.cpp):
+//   GoodsInGl(action)            purchase window "进货管理"; 2 deletes through Del_In
+//   GoodsSaGl(action)            sales window "销售管理"; 2 deletes through Del_Sa
+//   GoodsThGl(type, action)      return window "销售退货管理" (type "1") or "进货退货管理";
+//                                2 deletes through Del_Th
+//   GoodsScGl(action)            production window "生产管理"; 2 deletes through Del_Sc
+//   GoodsShGl(action)            delivery window "送货管理"; 2: the framework's deletion
+//   KcGl(action)                 stock record window "库存档案"; 2: the framework's deletion
+//   KcLog()                      stock log window "库存日志" (always action 0)
+//   Sa_Bx()                      reimbursement of the current sale; nothing on an empty list
 //
 // Refusals and questions go through Prompter(); No ends an operation with nothing
 // changed. Each audit, un-audit and confirmation (engine call and flag statement) and
@@ -56,6 +64,12 @@ public:
 
     int GoodsInGl(int action);
     int GoodsSaGl(int action);
+    int GoodsThGl(const QString &type, int action);
+    int GoodsScGl(int action);
+    int GoodsShGl(int action);
+    int KcGl(int action);
+    int KcLog();
+    void Sa_Bx();
 
     // The logged-in operator's name as stored by the audits: its first 50 bytes in the
     // database's legacy encoding (GB18030), never splitting a character.

@@ -563,12 +563,19 @@ void TWjQuery::SortBy(const QString &field, bool descending)
         PagedState::Term t;
         t.column = FieldName(col);
         t.desc = descending;
+        // An amount the list also carries exactly as an integer (<field>_Raw, in
+        // ten-thousandths) is ordered by that column, which an index can answer.
+        const int raw = FieldIndex(t.column + QStringLiteral("_Raw"));
         // What the column holds, from its first value in the rows at hand.
         TWjFieldKind kind = TWjFieldKind::Auto;
         const int page = qMax(0, m_cur) / m_pageSize;
         for (int r = page * m_pageSize; r < qMin<qint64>(m_paged->total, (page + 1) * qint64(m_pageSize)) && kind == TWjFieldKind::Auto; ++r)
             kind = WjFieldKind::Guess(t.column, Value(r, col), FieldType(col));
         t.numeric = WjFieldKind::IsNumeric(kind);
+        if (raw >= 0) {
+            t.column = FieldName(raw);
+            t.numeric = false;
+        }
         if (col == m_paged->keyCol) {
             m_paged->order.clear();
             m_paged->keyDesc = descending;
@@ -1007,31 +1014,74 @@ void TWjQuery::pagedMoveTo(int index)
 int TWjQuery::pagedPosition(const QString &keyLit) const
 {
     TDBAction *db = Connection();
+    const TWjDialect &d = db->Dialect();
     const QString key = m_pagedKey;
     const QString &base = m_paged->base;
-    if (db->SelectValue(QStringLiteral("select count(*) from (%1) wj_x where wj_x.%2=%3").arg(base, key, keyLit), 0).toLongLong() == 0)
+    const QList<PagedState::Term> &order = m_paged->order;
+    // The wanted row's values of the order.
+    QStringList cols;
+    for (const PagedState::Term &t : order)
+        cols << QStringLiteral("wj_x.") + WjSql::Ident(t.column);
+    cols << QStringLiteral("wj_x.") + key;
+    QSqlQuery q;
+    db->RunQuery(QStringLiteral("select %1 from (%2) wj_x where wj_x.%3=%4").arg(cols.join(QLatin1Char(',')), base, key, keyLit), q);
+    if (!q.next())
         return -1;
-    // The rows ordered before the wanted one (wj_t): earlier in the first term that
-    // differs, where null values go first or last as the database orders them.
-    const TWjDialect &d = db->Dialect();
-    QString pred = QStringLiteral("wj_a.%1%2wj_t.%1").arg(key, m_paged->keyDesc ? QStringLiteral(">") : QStringLiteral("<"));
-    for (auto it = m_paged->order.crbegin(); it != m_paged->order.crend(); ++it) {
-        const QString col = WjSql::Ident(it->column);
-        const QString a = it->numeric ? d.NumericExpr(QStringLiteral("wj_a.") + col) : QStringLiteral("wj_a.") + col;
-        const QString t = it->numeric ? d.NumericExpr(QStringLiteral("wj_t.") + col) : QStringLiteral("wj_t.") + col;
-        const bool nullsFirst = it->desc ? !d.NullsSortFirst() : d.NullsSortFirst();
-        const QString before = QStringLiteral("(%1 is %2null and %3 is %4null) or %1%5%3")
-                                   .arg(a, nullsFirst ? QString() : QStringLiteral("not "), t,
-                                        nullsFirst ? QStringLiteral("not ") : QString(),
-                                        it->desc ? QStringLiteral(">") : QStringLiteral("<"));
-        const QString same = QStringLiteral("(%1=%2 or (%1 is null and %2 is null))").arg(a, t);
-        pred = QStringLiteral("(%1 or (%2 and (%3)))").arg(before, same, pred);
+    QVector<QVariant> v;
+    for (int i = 0; i < order.size(); ++i)
+        v << normalise(q.value(i), QMetaType::Type(q.record().field(i).metaType().id()));
+    q.finish();
+
+    // A value as a literal of the statement.
+    auto literal = [&](const QVariant &x, bool numeric) -> QString {
+        if (x.typeId() == QMetaType::QDate)
+            return db->DateStr(x.toDate());
+        if (x.typeId() == QMetaType::QDateTime)
+            return db->DateTimeStr(x.toDateTime());
+        if (x.typeId() == QMetaType::LongLong || x.typeId() == QMetaType::Int)
+            return QString::number(x.toLongLong());
+        Currency c;
+        if (numeric && Currency::TryParse(textOf(x), &c))
+            return d.NumberLiteral(c.ToString());
+        return TDBAction::QuotedStr(textOf(x));
+    };
+    const QString keyBefore = QStringLiteral("wj_a.%1%2%3").arg(key, m_paged->keyDesc ? QStringLiteral(">") : QStringLiteral("<"), keyLit);
+    QString pred;
+    if (order.isEmpty()) {
+        pred = keyBefore;
+    } else if (order.size() == 1 && !order[0].numeric && order[0].desc == m_paged->keyDesc && !v[0].isNull()) {
+        // One column in the key's direction: a row-value comparison an index on the
+        // column answers; rows without a value come before it where nulls lead.
+        const PagedState::Term &t = order[0];
+        const bool nullsFirst = t.desc ? !d.NullsSortFirst() : d.NullsSortFirst();
+        pred = QStringLiteral("(wj_a.%1,wj_a.%2)%3(%4,%5)")
+                   .arg(WjSql::Ident(t.column), key, t.desc ? QStringLiteral(">") : QStringLiteral("<"), literal(v[0], false), keyLit);
+        if (nullsFirst)
+            pred = QStringLiteral("(wj_a.%1 is null or %2)").arg(WjSql::Ident(t.column), pred);
+    } else {
+        // Earlier in the first term that differs, null values first or last as the
+        // database orders them.
+        pred = keyBefore;
+        for (int i = int(order.size()) - 1; i >= 0; --i) {
+            const PagedState::Term &t = order[i];
+            const QString col = QStringLiteral("wj_a.") + WjSql::Ident(t.column);
+            const QString a = t.numeric ? d.NumericExpr(col) : col;
+            const bool nullsFirst = t.desc ? !d.NullsSortFirst() : d.NullsSortFirst();
+            QString before, same;
+            if (v[i].isNull()) {
+                before = nullsFirst ? QStringLiteral("1=0") : QStringLiteral("%1 is not null").arg(col);
+                same = QStringLiteral("%1 is null").arg(col);
+            } else {
+                const QString lit = t.numeric ? d.NumericExpr(literal(v[i], true)) : literal(v[i], false);
+                before = QStringLiteral("%1%2%3").arg(a, t.desc ? QStringLiteral(">") : QStringLiteral("<"), lit);
+                if (nullsFirst)
+                    before = QStringLiteral("%1 is null or %2").arg(col, before);
+                same = QStringLiteral("%1=%2").arg(a, lit);
+            }
+            pred = QStringLiteral("(%1 or (%2 and (%3)))").arg(before, same, pred);
+        }
     }
-    return int(db->SelectValue(QStringLiteral("select count(*) from (%1) wj_a, (select * from (%1) wj_x where wj_x.%2=%3) wj_t "
-                                              "where %4")
-                                   .arg(base, key, keyLit, pred),
-                               0)
-                   .toLongLong());
+    return int(db->SelectValue(QStringLiteral("select count(*) from (%1) wj_a where %2").arg(base, pred), 0).toLongLong());
 }
 
 void TWjQuery::pagedOpen(const QString &keepKey, int keepRecNo)
@@ -1129,8 +1179,12 @@ QList<Currency> TWjQuery::Sums(const QStringList &fields) const
     }
     TDBAction *db = Connection();
     QStringList exprs;
-    for (int c : std::as_const(cols))
-        exprs << db->Dialect().SumRawExpr(QStringLiteral("wj_l.") + WjSql::Ident(FieldName(c)));
+    for (int c : std::as_const(cols)) {
+        // An amount the list carries exactly as an integer (<field>_Raw) is summed there.
+        const int raw = FieldIndex(FieldName(c) + QStringLiteral("_Raw"));
+        exprs << (raw >= 0 ? QStringLiteral("sum(wj_l.%1)").arg(WjSql::Ident(FieldName(raw)))
+                           : db->Dialect().SumRawExpr(QStringLiteral("wj_l.") + WjSql::Ident(FieldName(c))));
+    }
     QSqlQuery q;
     db->RunQuery(QStringLiteral("select %1 from (%2) wj_l").arg(exprs.join(QLatin1Char(',')), m_paged ? m_paged->base : SQL), q);
     const bool row = q.next();

@@ -17,8 +17,9 @@
 // a grid reaches them, and only the most recently used ones are kept. Ordering
 // (SortBy), sums (Sums) and finding a row (Locate, Requery keeping the position) are
 // done by the database: a row is found by counting the rows ordered before it. The
-// order always ends with the key, so every row has one place. Paged lists are read
-// only (no cached updates).
+// order always ends with the key, so every row has one place. An amount the list also
+// carries as an exact integer column <field>_Raw (ten-thousandths) is ordered and summed
+// by that column, which an index answers. Paged lists are read only (no cached updates).
 #pragma once
 #include "wjcurrency.h"
 #include "wjglobal.h"

@@ -215,7 +215,8 @@ QString TWj_DataEntity_Jb::Run(TWjQuery *list, const FormFactory &create, int ac
         if (keyCol < 0)
             throw EWjError(QStringLiteral("列表中没有关键字段 %1。").arg(form->KeyField));
         entity.KeyValue = list->Fields(keyCol).AsString();
-    } else {
+    } else if (!form->TableName.isEmpty()) {
+        // A window that writes no row of its own (a log, a report) draws no key.
         entity.KeyValue = CurDBAction->GetTbId(form->TableName, form->KeyField);
     }
 
@@ -229,7 +230,7 @@ QString TWj_DataEntity_Jb::Run(TWjQuery *list, const FormFactory &create, int ac
     }
     if (list && list->Active()) {
         list->Requery(true, form->KeyField);
-        if (saved && action != faDelete)
+        if (saved && action != faDelete && !form->KeyField.isEmpty())
             list->Locate(form->KeyField, entity.KeyValue);
     }
     return saved ? entity.KeyValue : QString();

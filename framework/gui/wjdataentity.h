@@ -10,6 +10,7 @@
 // TWj_DataEntity_Jb::CreateYWDataEntity runs a window class over a list dataset with a
 // run action (0 add, 1 edit, 2 delete) and a caption:
 //   add:    a new key (GetTbId), empty inputs;           Submit inserts the row
+//           (a window without TableName draws no key: it only shows the list's row)
 //   edit:   the list's current row fills the inputs;     Submit updates it
 //   delete: asks, then deletes the current row
 // Afterwards the list is reread and positioned on the saved row. The window's own code

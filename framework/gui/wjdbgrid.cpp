@@ -161,7 +161,11 @@ void TWjDBGrid::applyColumns()
 
 void TWjDBGrid::SetFooter(const QString &field, FooterKind kind, const QString &text)
 {
-    m_footers.insert(field.toLower(), {kind, text});
+    // NoFooter takes the column's footer away; a grid without any hides the footer row.
+    if (kind == NoFooter)
+        m_footers.remove(field.toLower());
+    else
+        m_footers.insert(field.toLower(), {kind, text});
     RefreshFooter();
 }
 

@@ -140,6 +140,9 @@ protected:
     virtual void LockMore() {}
     // The partner editor (new 0, edit 1) over Partners(); the partner's key, 0 when none.
     virtual int RunPartnerEditor(int action) { return 0; }
+    // The table the partner lookup lists, for windows that learn it only when shown
+    // (before FormShow fills the lookup).
+    void SetPartnerTable(const QString &table) { m_doc.partnerTable = table; }
 
 private:
     void fillPartners();

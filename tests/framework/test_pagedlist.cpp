@@ -244,6 +244,29 @@ private slots:
         QVERIFY(q.Bof() && q.Eof());
     }
 
+    // An amount kept also as an exact integer (<field>_Raw) is ordered and summed by it.
+    void rawCompanionOrdersAndSums()
+    {
+        t->db().ExecuteSQL("create table T_Amt (Id integer not null primary key, Amt varchar(20), Amt_Raw integer)");
+        const QStringList amounts = {"9.5", "10", "100.25", "-3", "0.0001"};
+        for (int i = 0; i < amounts.size(); ++i) {
+            Currency c;
+            Currency::TryParse(amounts[i], &c);
+            t->db().ExecuteSQL(QStringLiteral("insert into T_Amt values(%1,'%2',%3)").arg(i + 1).arg(amounts[i]).arg(c.Raw()));
+        }
+        TWjQuery q;
+        openPaged(q, "select * from T_Amt");
+        q.SortBy("Amt", true);
+        QVERIFY(q.ListSQL().contains("Amt_Raw desc", Qt::CaseInsensitive));
+        QStringList got;
+        for (q.First(); !q.Eof(); q.Next())
+            got << q.FieldByName("Amt").AsString();
+        QCOMPARE(got, QStringList({"100.25", "10", "9.5", "0.0001", "-3"}));
+        QVERIFY(q.Locate("Id", 1));
+        QCOMPARE(q.RecNo(), 3);
+        QCOMPARE(q.Sums({"Amt"}).at(0).ToString(), QString("116.7501"));
+    }
+
     void pagedListsAreReadOnly()
     {
         TWjQuery q;

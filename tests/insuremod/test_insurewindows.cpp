@@ -301,7 +301,7 @@ private slots:
             QCOMPARE(w->Grid()->FooterValue("Xh_BxDetail"), QString("3"));
             QCOMPARE(w->Grid()->FooterValue("BxType"), QString("合计"));
             QCOMPARE(w->Grid()->FooterValue("BxJe"), QString("------"));
-            QCOMPARE(w->Grid()->FooterValue("Bxf"), QString("4450.50"));  // money with two decimals
+            QCOMPARE(w->Grid()->FooterValue("Bxf"), QString("4450.50"));
             QCOMPARE(totals(w), QString("4450.5/0/4450.5"));
             w->RateBox()->setValue(10);
             QCOMPARE(totals(w), QString("4450.5/445.05/4005.45"));
