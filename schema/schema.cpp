@@ -183,8 +183,8 @@ QStringList Upgrade(TDBAction &db, bool demo)
         if (demoRows.contains(it.key()) && isDemo(db))
             runScript(db, demoRows.value(it.key()));
         db.ExecuteSQL(QStringLiteral("insert into WJ_SYS_VERSION(VER,APPLIED) values(%1,%2)")
-                          .arg(it.key())
-                          .arg(TDBAction::QuotedStr(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))));
+                          .arg(QString::number(it.key()),
+                               TDBAction::QuotedStr(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))));
         tr.Commit();
     }
     return EnsureUniqueIndexes(db);

@@ -15,8 +15,22 @@ import sys
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 FOLDERS = ['framework', 'schema', 'goodspkg', 'tradepkg', 'financepkg', 'basemod', 'trademod', 'financemod',
            'insuremod', 'posdesk', 'shopmain']
-# What may carry typed text into a statement.
+# What may carry typed text into a statement: a quoted literal, a LIKE pattern, a
+# statement or condition holding them, or any call that returns text (SameBatch(pc)...).
 TYPED = re.compile(r'QuotedStr|LikeEscaped|LikeCondition|\b(sql|Sql|SQL|base|where|Where)\b')
+# Calls whose text never holds a place holder: numbers, constants, checked names.
+PLAIN_CALLS = {'QString::number', 'QLatin1String', 'QLatin1Char', 'QStringLiteral', 'WjSql::CheckInteger',
+               'WjSql::CheckNumber', 'WjSql::Ident', 'CheckInteger', 'CheckNumber', 'Ident'}
+
+
+def calls(args):
+    """Names of the functions called in an argument text ("a.b(" -> "b", "WjSql::X(" kept)."""
+    names = set()
+    for name in re.findall(r'([A-Za-z_][\w:]*(?:(?:\.|->)[A-Za-z_]\w*)*)\s*\(', args):
+        if not name.startswith(('WjSql::', 'QString::')):
+            name = re.split(r'\.|->|::', name)[-1]
+        names.add(name)
+    return names
 
 
 def closing(s, i):
@@ -57,7 +71,7 @@ def main():
                     if end < 0 or not re.match(r'\s*\.arg\(', s[end + 1:]):
                         continue
                     args = s[m.end():end]
-                    if TYPED.search(args):
+                    if TYPED.search(args) or calls(args) - PLAIN_CALLS:
                         line = s.count('\n', 0, m.start()) + 1
                         bad.append('%s:%d: .arg(%s).arg(...)' % (os.path.relpath(path, ROOT), line, ' '.join(args.split())[:100]))
     if bad:
