@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(cmake g++ make pkg-config
       qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev
       libqt6sql6-sqlite libqt6sql6-psql qt6-translations-l10n libsodium-dev
-      libxlsxwriter-dev libsqlite3-dev libpq-dev
+      libxlsxwriter-dev libsqlite3-dev libpq-dev zlib1g-dev libminizip-dev
       postgresql fonts-wqy-microhei fonts-dejavu-core xvfb
       poppler-utils unzip)
 missing=()

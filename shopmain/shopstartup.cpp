@@ -41,9 +41,9 @@ int IdleLockInterval(const QString &value)
 {
     bool ok = false;
     const int n = value.trimmed().toInt(&ok);
-    if (!ok || n <= 0 || n > 357913)  // beyond that the milliseconds overflow
+    if (!ok || n < 0 || n > 357913)  // beyond that the milliseconds overflow
         return 60000;
-    return n * 6000;
+    return n * 6000;  // 0: no idle lock
 }
 
 int RunShopMain(int argc, char **argv)

@@ -24,8 +24,8 @@ bool StartSession(const TShopStartPlan &plan, TWjCzy &czy, TDBAction &db);
 // ProgramDir + "sys\SYS_" + SysCode + ".ini", resolved to a real path.
 QString NavIniPathOf(const TWjCzy &czy);
 
-// Idle-lock interval from the parameter text: N x 6000 ms; 60000 ms when the text is
-// not a number (or not a positive one).
+// Idle-lock interval from the parameter text: N x 6000 ms, 0 (no idle lock) for 0;
+// 60000 ms when the text is not a number (or a negative one).
 int IdleLockInterval(const QString &value);
 
 // The whole program: returns the exit code.

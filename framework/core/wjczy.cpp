@@ -306,3 +306,198 @@ void TWjCzy::RunPrnDll(QObject *window, QObject *dataSource, const QString &repo
     }
     g_printService->Print(window, dataSource, reportName);
 }
+
+// ---- Management ----
+
+void TWjSessionUi::ShowOperatorManager(TWjCzy &)
+{
+    Prompter().Warning(QStringLiteral("操作员管理窗口不可用。"));
+}
+
+void TWjSessionUi::ShowRightsManager(TWjCzy &)
+{
+    Prompter().Warning(QStringLiteral("权限管理窗口不可用。"));
+}
+
+void TWjSessionUi::ShowLog(TWjCzy &)
+{
+    Prompter().Warning(QStringLiteral("日志管理窗口不可用。"));
+}
+
+bool TWjCzy::CheckQx(const QString &rightCode)
+{
+    if (HasAllRights() || GetQxCz(rightCode) == 1)
+        return true;
+    Prompter().Warning(NoRightText());
+    return false;
+}
+
+QList<TWjCzy::Operator> TWjCzy::OperatorList()
+{
+    TWjQuery q;
+    db().SelectTable(QStringLiteral("select CZYNAME,CZYLEVEL,CZYNOTE,CZYPASSWORD from WJ_SYS_CZY order by CZYLEVEL,CZYNAME"), q);
+    QList<Operator> r;
+    for (q.First(); !q.Eof(); q.Next())
+        r << Operator{q.Fields(0).AsString(), q.Fields(1).AsInteger(), q.Fields(2).AsString(), !q.Fields(3).AsString().isEmpty()};
+    return r;
+}
+
+namespace {
+void checkOperatorInput(const QString &name, int level, const QString &note)
+{
+    if (name.isEmpty())
+        throw EWjError(QStringLiteral("操作员名称不能为空！"));
+    if (!WjText::IsClean(name) || !WjText::IsClean(note))
+        throw EWjError(WjText::InvalidTextMessage());
+    if (WjText::CharCount(name) > 50)
+        throw EWjError(QStringLiteral("操作员名称不能超过50个字！"));
+    if (WjText::CharCount(note) > 200)
+        throw EWjError(QStringLiteral("说明不能超过200个字！"));
+    if (level < 0 || level > 9)
+        throw EWjError(QStringLiteral("操作员级别应在0到9之间！"));
+}
+} // namespace
+
+void TWjCzy::AddOperator(const QString &rawName, int level, const QString &note, const QString &password)
+{
+    const QString name = rawName.trimmed();
+    checkOperatorInput(name, level, note);
+    if (level == 0 && !HasAllRights())
+        throw EWjError(QStringLiteral("只有0级操作员才能设置0级操作员！"));
+    if (password.isEmpty())
+        throw EWjError(QStringLiteral("密码不能为空！"));
+    TDBAction::CheckText(password);
+    TDBAction &d = db();
+    TWjTransaction tr(d);
+    if (d.SelectValue(QStringLiteral("select count(*) from WJ_SYS_CZY where CZYNAME=%1").arg(Q::QuotedStr(name)), 0).toInt() > 0)
+        throw EWjError(QStringLiteral("操作员“%1”已存在！").arg(name));
+    d.ExecuteSQL(QStringLiteral("insert into WJ_SYS_CZY(CZYNAME,CZYPASSWORD,CZYLEVEL,CZYNOTE) values(%1,%2,%3,%4)")
+                     .arg(Q::QuotedStr(name), Q::QuotedStr(TWjEncrypt::HashPassword(password)))
+                     .arg(level)
+                     .arg(Q::QuotedStr(note)));
+    tr.Commit();
+}
+
+void TWjCzy::UpdateOperator(const QString &name, int level, const QString &note)
+{
+    checkOperatorInput(name, level, note);
+    TDBAction &d = db();
+    TWjTransaction tr(d);
+    const QVariant old = d.SelectValue(QStringLiteral("select CZYLEVEL from WJ_SYS_CZY where CZYNAME=%1%2")
+                                           .arg(Q::QuotedStr(name), d.Dialect().ForUpdate()));
+    if (!old.isValid())
+        throw EWjError(QStringLiteral("操作员“%1”不存在。").arg(name));
+    if ((old.toInt() == 0 || level == 0) && old.toInt() != level && !HasAllRights())
+        throw EWjError(QStringLiteral("只有0级操作员才能设置0级操作员！"));
+    if (old.toInt() == 0 && !HasAllRights())
+        throw EWjError(QStringLiteral("只有0级操作员才能修改0级操作员！"));
+    if (old.toInt() == 0 && level != 0
+        && d.SelectValue(QStringLiteral("select count(*) from WJ_SYS_CZY where CZYLEVEL=0"), 0).toInt() <= 1)
+        throw EWjError(QStringLiteral("“%1”是唯一的0级操作员，不能降低级别！").arg(name));
+    d.ExecuteSQL(QStringLiteral("update WJ_SYS_CZY set CZYLEVEL=%1,CZYNOTE=%2 where CZYNAME=%3")
+                     .arg(level)
+                     .arg(Q::QuotedStr(note), Q::QuotedStr(name)));
+    tr.Commit();
+    if (name == CzyName)
+        CzyLevel = level;
+}
+
+void TWjCzy::DeleteOperator(const QString &name)
+{
+    if (name == CzyName)
+        throw EWjError(QStringLiteral("不能删除当前登录的操作员！"));
+    TDBAction &d = db();
+    TWjTransaction tr(d);
+    const QVariant level = d.SelectValue(QStringLiteral("select CZYLEVEL from WJ_SYS_CZY where CZYNAME=%1%2")
+                                             .arg(Q::QuotedStr(name), d.Dialect().ForUpdate()));
+    if (!level.isValid())
+        throw EWjError(QStringLiteral("操作员“%1”不存在。").arg(name));
+    if (level.toInt() == 0 && !HasAllRights())
+        throw EWjError(QStringLiteral("只有0级操作员才能删除0级操作员！"));
+    if (level.toInt() == 0 && d.SelectValue(QStringLiteral("select count(*) from WJ_SYS_CZY where CZYLEVEL=0"), 0).toInt() <= 1)
+        throw EWjError(QStringLiteral("“%1”是唯一的0级操作员，不能删除！").arg(name));
+    d.ExecuteSQL(QStringLiteral("delete from WJ_SYS_CZYQX where CZYNAME=%1").arg(Q::QuotedStr(name)));
+    d.ExecuteSQL(QStringLiteral("delete from WJ_SYS_CZY where CZYNAME=%1").arg(Q::QuotedStr(name)));
+    tr.Commit();
+}
+
+void TWjCzy::ResetPassword(const QString &name, const QString &password)
+{
+    const int level = db().SelectValue(QStringLiteral("select CZYLEVEL from WJ_SYS_CZY where CZYNAME=%1").arg(Q::QuotedStr(name)), -1).toInt();
+    if (level == 0 && !HasAllRights())
+        throw EWjError(QStringLiteral("只有0级操作员才能修改0级操作员的密码！"));
+    SetPassword(name, password);
+}
+
+QList<TWjCzy::Right> TWjCzy::RightList()
+{
+    TWjQuery q;
+    db().SelectTable(QStringLiteral("select QXCODE,QXNAME,QXGROUP from WJ_SYS_QX order by QXORDER,QXCODE"), q);
+    QList<Right> r;
+    for (q.First(); !q.Eof(); q.Next())
+        r << Right{q.Fields(0).AsString(), q.Fields(1).AsString(), q.Fields(2).AsString()};
+    return r;
+}
+
+QStringList TWjCzy::OperatorRights(const QString &name)
+{
+    TWjQuery q;
+    db().SelectTable(QStringLiteral("select QXCODE from WJ_SYS_CZYQX where CZYNAME=%1 order by QXCODE").arg(Q::QuotedStr(name)), q);
+    QStringList r;
+    for (q.First(); !q.Eof(); q.Next())
+        r << q.Fields(0).AsString();
+    return r;
+}
+
+void TWjCzy::SetOperatorRights(const QString &name, const QStringList &codes)
+{
+    TDBAction &d = db();
+    TWjTransaction tr(d);
+    const QVariant level = d.SelectValue(QStringLiteral("select CZYLEVEL from WJ_SYS_CZY where CZYNAME=%1").arg(Q::QuotedStr(name)));
+    if (!level.isValid())
+        throw EWjError(QStringLiteral("操作员“%1”不存在。").arg(name));
+    d.ExecuteSQL(QStringLiteral("delete from WJ_SYS_CZYQX where CZYNAME=%1").arg(Q::QuotedStr(name)));
+    QStringList done;
+    for (const QString &c : codes) {
+        if (done.contains(c))
+            continue;
+        done << c;
+        d.ExecuteSQL(QStringLiteral("insert into WJ_SYS_CZYQX(CZYNAME,QXCODE) values(%1,%2)").arg(Q::QuotedStr(name), Q::QuotedStr(c)));
+    }
+    tr.Commit();
+}
+
+void TWjCzy::CzyManager()
+{
+    if (!m_ui)
+        throw EWjError(QStringLiteral("没有登录界面。"));
+    m_ui->ShowOperatorManager(*this);
+}
+
+void TWjCzy::QxManager()
+{
+    // Rights are given by those who manage operators: otherwise anyone could give
+    // himself every right.
+    if (!CheckQx(QStringLiteral("SYS_CZY")))
+        return;
+    if (!m_ui)
+        throw EWjError(QStringLiteral("没有登录界面。"));
+    m_ui->ShowRightsManager(*this);
+}
+
+void TWjCzy::GetLogData()
+{
+    if (!m_ui)
+        throw EWjError(QStringLiteral("没有登录界面。"));
+    m_ui->ShowLog(*this);
+}
+
+QString TWjCzy::LogSql(const QDate &from, const QDate &to, const QString &operatorName) const
+{
+    TDBAction &d = db();
+    QString sql = QStringLiteral("select LOG_ID,LOGTIME,CZYNAME,LOGTEXT,COMPUTER from WJ_SYS_LOG where LOGTIME>=%1 and LOGTIME<%2")
+                      .arg(d.DateTimeStr(QDateTime(from, QTime(0, 0))), d.DateTimeStr(QDateTime(to.addDays(1), QTime(0, 0))));
+    if (!operatorName.isEmpty())
+        sql += QStringLiteral(" and CZYNAME=%1").arg(Q::QuotedStr(operatorName));
+    return sql + QStringLiteral(" order by LOGTIME desc,LOG_ID desc");
+}

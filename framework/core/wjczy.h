@@ -33,6 +33,11 @@ public:
     // A new password, typed twice and equal; false when cancelled.
     virtual bool AskNewPassword(const QString &name, const QString &reason, QString *password) = 0;
     virtual void CloseSplash() {}
+    // The management windows of the session: operators, rights, the operation log.
+    // Without a visual library they say that they are not available.
+    virtual void ShowOperatorManager(class TWjCzy &czy);
+    virtual void ShowRightsManager(class TWjCzy &czy);
+    virtual void ShowLog(class TWjCzy &czy);
 };
 
 // The printing behind RunPrnDll: report layouts, preview, printers and PDF. The visual
@@ -98,6 +103,34 @@ public:
     quint16 GetQxCz(const QString &rightCode);
     bool CheckRight(const QString &rightCode);
     void GrantRight(const QString &name, const QString &rightCode, bool granted);
+    // Level 0: every right, without looking any up.
+    bool HasAllRights() const { return CzyLevel == 0; }
+    // The shell's right check: true when allowed; otherwise "对不起，您没有权限进行该操作！"
+    // is shown and the caller ends the action.
+    bool CheckQx(const QString &rightCode);
+    static QString NoRightText() { return QStringLiteral("对不起，您没有权限进行该操作！"); }
+
+    // Operator and rights management ("操作员管理", "权限管理"). Refusals raise EWjError
+    // with the sentence to show; nothing is changed then. Only an operator of level 0
+    // gives or takes level 0 and changes an operator of level 0; nobody deletes himself
+    // or the last operator of level 0.
+    struct Operator { QString name; int level = 1; QString note; bool hasPassword = false; };
+    QList<Operator> OperatorList();
+    void AddOperator(const QString &name, int level, const QString &note, const QString &password);
+    void UpdateOperator(const QString &name, int level, const QString &note);
+    void DeleteOperator(const QString &name);
+    void ResetPassword(const QString &name, const QString &password);
+    // The right codes of the system, in their areas' order: code, name, area.
+    struct Right { QString code, name, group; };
+    QList<Right> RightList();
+    QStringList OperatorRights(const QString &name);
+    // Replaces the rights of `name` in one transaction.
+    void SetOperatorRights(const QString &name, const QStringList &codes);
+    void CzyManager();
+    void QxManager();
+    void GetLogData();
+    // The log entries of a date range (inclusive), of one operator or all (empty).
+    QString LogSql(const QDate &from, const QDate &to, const QString &operatorName) const;
 
     void InsertLogData(const QString &text);
     void CheckLogRedord();

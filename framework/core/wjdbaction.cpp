@@ -198,16 +198,21 @@ EWjDbError TDBAction::failure(const QSqlError &error, const QString &sql) const
     return EWjDbError(text, sql, error.nativeErrorCode());
 }
 
-void TDBAction::Disconnect()
+void TDBAction::ReleaseStatements()
 {
-    if (!QSqlDatabase::contains(m_connName))
-        return;
     // Datasets still reading from this connection read the rest now.
     const auto lazy = m_lazy;
     for (TWjQuery *q : lazy)
         q->FetchAll();
     m_serQuery->Close();
     m_prepared.clear();
+}
+
+void TDBAction::Disconnect()
+{
+    if (!QSqlDatabase::contains(m_connName))
+        return;
+    ReleaseStatements();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connName, false);
         if (db.isOpen())

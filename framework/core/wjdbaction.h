@@ -68,6 +68,10 @@ public:
     void Connect(const TWjDbConfig &config);
     void Disconnect();
     bool Connected() const;
+    // Ends every read still open on the connection (datasets read the rest of their
+    // rows now) and drops the prepared statements: before the whole database is
+    // replaced under the connection (a restore).
+    void ReleaseStatements();
     bool IsNewDatabase() const { return m_newDatabase; }  // the embedded file was just created
     const TWjDialect &Dialect() const;
     QSqlDatabase Database() const;

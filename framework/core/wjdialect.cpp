@@ -11,6 +11,8 @@ public:
     QString BeginSql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     QString Greatest(const QString &a, const QString &b) const override
     { return QStringLiteral("max(%1,%2)").arg(a, b); }
+    QString AddDays(const QString &date, const QString &days) const override
+    { return QStringLiteral("date(%1,(%2)||' days')").arg(date, days); }
     // SQLite reads a numeric literal as a double, exact to 15 digits; a longer one goes
     // in as text, which a money column (decimal_text) keeps digit for digit.
     QString NumberLiteral(const QString &decimal) const override
@@ -68,6 +70,8 @@ public:
     QString QtDriver() const override { return QStringLiteral("QPSQL"); }
     QString Greatest(const QString &a, const QString &b) const override
     { return QStringLiteral("greatest(%1,%2)").arg(a, b); }
+    QString AddDays(const QString &date, const QString &days) const override
+    { return QStringLiteral("(cast(%1 as date)+cast(%2 as integer))").arg(date, days); }
     QString ForUpdate() const override { return QStringLiteral(" for update"); }
     QString LockTableSql(const QString &table) const override
     {

@@ -19,6 +19,9 @@ public:
     virtual QString DateTimeLiteral(const QDateTime &dt) const;
     // SQL of the larger of two values.
     virtual QString Greatest(const QString &a, const QString &b) const = 0;
+    // SQL of the date `days` (an integer expression) after the date literal `date`,
+    // comparable with a date column.
+    virtual QString AddDays(const QString &date, const QString &days) const = 0;
     // Appended to a select inside a transaction: locks the rows read until it ends, so
     // a read-modify-write cannot interleave with another connection's (empty where the
     // transaction already holds the database's write lock).

@@ -4,6 +4,7 @@
 #include "wjglobal.h"
 #include "wjinifile.h"
 #include <QDate>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -18,7 +19,11 @@ public:
     using QObject::QObject;
     void SetConnection(TDBAction *db) { m_db = db; }
     QString ReadValue(const QString &group, const QString &name, const QString &def = QString());
+    // Sets the value (the parameter's note stays); a new parameter is created.
     void WriteValue(const QString &group, const QString &name, const QString &value);
+    struct Param { QString group, name, value, note; };
+    // Every parameter, by group and name ("参数设置").
+    QList<Param> List();
 
 private:
     TDBAction &db() const;
@@ -35,6 +40,14 @@ public:
     void DownloadOption();  // (re)loads the file
     QString ReadOption(const QString &section, const QString &key, const QString &def = QString()) const;
     void WriteOption(const QString &section, const QString &key, const QString &value);
+    // The value lists of the file ("选项管理"): every section but the program's own
+    // settings ([DT], [DB], [PORT], [最近文件夹]), with their values in key order.
+    QStringList OptionLists() const;
+    QStringList OptionValues(const QString &list) const;
+    // Replaces a list's values (numbered 1, 2, ...); empty values are dropped. An empty
+    // list removes the section.
+    void SetOptionValues(const QString &list, const QStringList &values);
+    static bool IsSettingsSection(const QString &section);
 
 private:
     std::unique_ptr<TIniFile> m_ini;
@@ -50,16 +63,49 @@ class WJCORE_EXPORT TWjBhgl : public QObject
 public:
     using QObject::QObject;
     void SetConnection(TDBAction *db) { m_db = db; }
+    TDBAction *Connection() const { return m_db; }
     QString GetBH(const QString &code);
     void UPdateBH(const QString &code);
     QString TakeBH(const QString &code);
     QDate Today;  // the date numbers are made for; invalid means today
+
+    // "编号管理": the number codes and their rules. CurNo is the last number used (for
+    // the date part CurDate); setting it lower may hand out numbers again, which the
+    // window asks about.
+    // setCurNo: store curNo/curDate too; otherwise the numbers used meanwhile stay.
+    struct Code { QString code, name, prefix, dateFmt; int seqLen = 4; QString curDate; qint64 curNo = 0; bool setCurNo = true; };
+    QList<Code> Codes();
+    // Checks and stores a code's rule; raises EWjError with the sentence to show.
+    void SaveCode(const Code &c);
+    // What the next number of the rule looks like today.
+    QString Sample(const Code &c) const;
+    static QStringList DateFormats();  // "", "yyyyMMdd", "yyMMdd", "yyyyMM", "yyMM"
 
 private:
     struct Rule { QString prefix, dateFmt; int seqLen = 4; QString curDate; qint64 curNo = 0; };
     Rule rule(const QString &code);
     QString format(const Rule &r, const QString &datePart, qint64 no) const;
     QString datePart(const Rule &r) const;
+    TDBAction &db() const;
+    TDBAction *m_db = nullptr;
+};
+
+// Common phrases ("常用语设置") by group, in their order; WJ_SYS_CYY.
+class WJCORE_EXPORT TWjCyy : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    void SetConnection(TDBAction *db) { m_db = db; }
+    struct Phrase { qint64 id = 0; QString group, text; int order = 0; };
+    QStringList Groups();
+    QList<Phrase> Phrases(const QString &group = QString());  // empty: all groups
+    // Adds or changes (id 0: adds); raises EWjError for an empty or too long text or
+    // one the group already has.
+    qint64 Save(const Phrase &p);
+    void Delete(qint64 id);
+
+private:
     TDBAction &db() const;
     TDBAction *m_db = nullptr;
 };
@@ -75,6 +121,8 @@ public:
     void InitSoftImformation() { Title = ProductTitle(); }
     // Makes sure the navigation file exists; false when it does not.
     bool DowmLoadOutLookParameter(const QString &navIniPath);
+    static QString Version();  // "1.0.0" ...
+    static QString Company() { return QStringLiteral("维嘉软件"); }
 };
 
 // Weekday text of a date ("星期一" ... "星期日").

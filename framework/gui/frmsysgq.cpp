@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -63,6 +64,21 @@ void TWjScrollBanner::hideEvent(QHideEvent *)
     m_timer->stop();
 }
 
+namespace {
+// Shows "#" for each character of a password. (A style sheet's password character is
+// read only when the input is made, before the sheet applies.)
+class THashPasswordStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget, QStyleHintReturn *ret) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '#';
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
+} // namespace
+
 TfrmSysGq::TfrmSysGq(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -78,8 +94,10 @@ TfrmSysGq::TfrmSysGq(QWidget *parent)
     row->addWidget(new QLabel(QStringLiteral("密码："), this));
     edPassword = new QLineEdit(this);
     edPassword->setObjectName(QStringLiteral("edPassword"));
+    auto *hashes = new THashPasswordStyle;
+    hashes->setParent(edPassword);
+    edPassword->setStyle(hashes);
     edPassword->setEchoMode(QLineEdit::Password);
-    edPassword->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 35; }"));  // '#'
     SetTextLimit(edPassword, 0);  // nothing a statement could not carry
     row->addWidget(edPassword, 1);
     lay->addLayout(row);

@@ -6,6 +6,7 @@
 // ends that action and reaches the user in one error box; the program goes on.
 #pragma once
 #include "wjguiglobal.h"
+#include "wjerror.h"
 #include "wjprompter.h"
 #include <QApplication>
 #include <functional>
@@ -53,6 +54,23 @@ enum class WjStartResult { LoggedIn, Cancelled, Failed };
 WJGUI_EXPORT WjStartResult WjStartLogin(TWjCzy &czy, const std::function<bool()> &connectAndLogin);
 // The exit code of a start that ended before the main window.
 inline int WjStartExitCode(WjStartResult r) { return r == WjStartResult::Failed ? 1 : 0; }
+
+// Runs `action`; a refusal it raises (EWjError) is said in a "提示" warning and a
+// cancel (EWjAbort) ends it quietly. True when it finished. For the steps of a window
+// whose refusals the user corrects and tries again.
+template <typename F>
+bool WjTrySay(F &&action)
+{
+    try {
+        action();
+        return true;
+    } catch (const EWjAbort &) {
+        return false;
+    } catch (const EWjError &e) {
+        Prompter().Warning(e.Message());
+        return false;
+    }
+}
 
 // Runs `action`, sending any error to the general error report; true when it finished.
 template <typename F>

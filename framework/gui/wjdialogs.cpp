@@ -1,4 +1,5 @@
 #include "wjdialogs.h"
+#include "frmczygl.h"
 #include "wjfields.h"
 #include "wjinputs.h"
 #include "wjprompter.h"
@@ -155,4 +156,22 @@ void TWjDialogSessionUi::CloseSplash()
         delete m_splash;
         m_splash = nullptr;
     }
+}
+
+void TWjDialogSessionUi::ShowOperatorManager(TWjCzy &czy)
+{
+    TfrmCzyGl w(czy, QApplication::activeWindow());
+    w.exec();
+}
+
+void TWjDialogSessionUi::ShowRightsManager(TWjCzy &czy)
+{
+    TfrmQxGl w(czy, QApplication::activeWindow());
+    w.exec();
+}
+
+void TWjDialogSessionUi::ShowLog(TWjCzy &czy)
+{
+    TfrmLogView w(czy, QApplication::activeWindow());
+    w.exec();
 }

@@ -43,6 +43,10 @@ public:
     bool AskNewPassword(const QString &name, const QString &reason, QString *password) override;
     void ShowSplash(const QString &title);
     void CloseSplash() override;
+    // The management windows (frmczygl.h), modal over the active window.
+    void ShowOperatorManager(TWjCzy &czy) override;
+    void ShowRightsManager(TWjCzy &czy) override;
+    void ShowLog(TWjCzy &czy) override;
 
 private:
     QSplashScreen *m_splash = nullptr;

@@ -19,6 +19,12 @@ TSaveChooser &chooser()
     return c;
 }
 
+TSaveChooser &openChooser()
+{
+    static TSaveChooser c;
+    return c;
+}
+
 QString optionsFile() { return WjPath::Prog(QStringLiteral(".\\sys\\WjOptions.ini")); }
 
 // "*.xlsx" and "*.csv" of "Excel 工作簿 (*.xlsx)".
@@ -78,6 +84,24 @@ QString GetSaveFileName(QWidget *parent, const QString &caption, const QString &
     if (!hasSuffix && !suffixesOf(filter).isEmpty())
         path += suffixesOf(filter).first();
     RememberFolder(purpose, QFileInfo(path).absolutePath());
+    return path;
+}
+
+TSaveChooser SetOpenChooser(TSaveChooser c)
+{
+    TSaveChooser old = std::move(openChooser());
+    openChooser() = std::move(c);
+    return old;
+}
+
+QString GetOpenFileName(QWidget *parent, const QString &caption, const QString &purpose, const QString &filters)
+{
+    const QString folder = LastFolder(purpose);
+    QString filter = filters.section(QStringLiteral(";;"), 0, 0);
+    const QString path = openChooser() ? openChooser()(parent, caption, folder, filters, &filter)
+                                       : QFileDialog::getOpenFileName(parent, caption, folder, filters, &filter);
+    if (!path.isEmpty())
+        RememberFolder(purpose, QFileInfo(path).absolutePath());
     return path;
 }
 

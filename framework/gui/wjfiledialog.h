@@ -1,4 +1,4 @@
-// Choosing a file to write (export, PDF), starting in the folder the program used
+// Choosing a file to write (export, PDF, backup) or to read (import, restore), starting in the folder the program used
 // last for that purpose. The folder is remembered per program, in its
 // ".\sys\WjOptions.ini" section "最近文件夹".
 //
@@ -25,6 +25,13 @@ WJGUI_EXPORT QString GetSaveFileName(QWidget *parent, const QString &caption, co
 
 // Installs `chooser` (empty: the file dialog) and returns the previous one.
 WJGUI_EXPORT TSaveChooser SetSaveChooser(TSaveChooser chooser);
+
+// Choosing an existing file to read (import, restore), starting in the folder used
+// last for `purpose`; empty when cancelled. Tests script it with SetOpenChooser (the
+// chooser gets the same arguments; `suggested` is the folder).
+WJGUI_EXPORT QString GetOpenFileName(QWidget *parent, const QString &caption, const QString &purpose,
+                                     const QString &filters);
+WJGUI_EXPORT TSaveChooser SetOpenChooser(TSaveChooser chooser);
 
 WJGUI_EXPORT QString LastFolder(const QString &purpose);
 WJGUI_EXPORT void RememberFolder(const QString &purpose, const QString &folder);

@@ -1,4 +1,5 @@
 #include "wjinputs.h"
+#include <QTableWidget>
 #include "wjfields.h"
 #include "wjdbaction.h"
 #include "wjerror.h"
@@ -255,6 +256,27 @@ QHBoxLayout *AddButtonRow(QWidget *form, const QList<QPair<QString, QString>> &b
             made->append(btn);
     }
     return row;
+}
+
+QPushButton *NewButton(QWidget *parent, const QString &caption, const QString &objectName)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(objectName);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QTableWidget *NewRowTable(QWidget *parent, const QStringList &captions)
+{
+    auto *t = new QTableWidget(0, int(captions.size()), parent);
+    t->setObjectName(QStringLiteral("Grid"));
+    t->setHorizontalHeaderLabels(captions);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->horizontalHeader()->setStretchLastSection(true);
+    t->verticalHeader()->hide();
+    return t;
 }
 
 // ---- option lists ----

@@ -111,6 +111,13 @@ class QPushButton;
 WJGUI_EXPORT QHBoxLayout *AddButtonRow(QWidget *form, const QList<QPair<QString, QString>> &buttons,
                                        QList<QPushButton *> *made);
 
+// A button that Enter in an input never presses.
+WJGUI_EXPORT QPushButton *NewButton(QWidget *parent, const QString &caption, const QString &objectName);
+class QTableWidget;
+// A read-only table of whole rows (one selected at a time) under `captions`, the last
+// column stretched: the small lists of the setup and administration windows.
+WJGUI_EXPORT QTableWidget *NewRowTable(QWidget *parent, const QStringList &captions);
+
 // The entries of value list `listName` in ".\sys\wjoptions.ini".
 WJGUI_EXPORT QStringList GetOptionList(const QString &listName);
 WJGUI_EXPORT void SetComboboxItems(QWidget *form);

@@ -63,6 +63,10 @@ void TWjSkinStore::Apply(int index)
     pal.setColor(QPalette::AlternateBase, s.face.lighter(104));
     pal.setColor(QPalette::Highlight, s.accent);
     pal.setColor(QPalette::HighlightedText, Qt::white);
+    // Disabled entries and inputs look disabled in every skin.
+    const QColor grey = index == 8 ? QColor(0x80, 0x84, 0x8A) : QColor(0x8C, 0x8C, 0x8C);
+    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        pal.setColor(QPalette::Disabled, role, grey);
     app->setPalette(pal);
     app->setStyleSheet(QStringLiteral(
         "QMenuBar { background: %1; }"

@@ -145,7 +145,8 @@ private slots:
         QTest::newRow("10") << " 10 " << 60000;
         QTest::newRow("text") << "abc" << 60000;
         QTest::newRow("empty") << "" << 60000;
-        QTest::newRow("zero") << "0" << 60000;
+        QTest::newRow("zero: off") << "0" << 0;
+        QTest::newRow("negative") << "-3" << 60000;
     }
     void idleLockInterval()
     {
