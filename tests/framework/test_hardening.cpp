@@ -17,6 +17,7 @@
 #include "wjsearch.h"
 #include "wjsearchdef.h"
 #include "wjsergenmui.h"
+#include "wjservices.h"
 #include "wjsqlcontrol.h"
 #include "wjtestsupport.h"
 #include "wjtext.h"
@@ -233,6 +234,43 @@ private slots:
             QCOMPARE(db().SelectValue("select count(*) from T_Probe where TXT=" + TDBAction::QuotedStr(v)).toInt(), 1);
         }
         QCOMPARE(db().SelectValue("select count(*) from T_Probe").toInt(), 1);
+    }
+
+    // Typed text holding place holders ("%3"), quotes and comment markers reaches the
+    // operator, number-code and phrase statements as typed: each value stored exactly,
+    // nothing else changed.
+    void placeHoldersInTypedTextAreStoredAsTyped()
+    {
+        t->LoginAdmin();
+        const QString before = passwords();
+        const QString name = QStringLiteral("店员%3%4"), note = QStringLiteral("' , 0, '%1 -- %2");
+        t->czy().AddOperator(name, 3, note, "pw");
+        QCOMPARE(db().SelectValue("select count(*) from WJ_SYS_CZY").toInt(), before.count('\n') + 2);
+        QCOMPARE(db().SelectValue("select CZYLEVEL||'|'||CZYNOTE from WJ_SYS_CZY where CZYNAME=" + TDBAction::QuotedStr(name)).toString(),
+                 "3|" + note);
+        QCOMPARE(t->czy().CheckPassword(name, "pw"), TWjCzy::CheckResult::Ok);
+
+        TWjBhgl bh;
+        bh.SetConnection(&db());
+        TWjBhgl::Code c;
+        for (const auto &x : bh.Codes())
+            if (x.code == "IN_BH")
+                c = x;
+        const QString rows = db().SelectValue("select count(*) from WJ_SYS_BH").toString();
+        c.name = QStringLiteral("进货%4单号%5'%6");
+        bh.SaveCode(c);
+        QCOMPARE(db().SelectValue("select BHNAME||'|'||SEQLEN from WJ_SYS_BH where BHCODE='IN_BH'").toString(),
+                 c.name + '|' + QString::number(c.seqLen));
+        QCOMPARE(db().SelectValue("select count(*) from WJ_SYS_BH").toString(), rows);
+
+        TWjCyy cyy;
+        const QString group = QStringLiteral("折扣%3"), text = QStringLiteral("满100打9%4折'--");
+        const qint64 id = cyy.Save({0, group, text, 0});
+        QCOMPARE(cyy.Phrases(group).size(), 1);
+        QCOMPARE(cyy.Phrases(group).value(0).text, text);
+        QVERIFY_THROWS_EXCEPTION(EWjError, cyy.Save({0, group, text, 0}));  // the same phrase twice
+        cyy.Save({id, group, text + QStringLiteral("%3"), 0});
+        QCOMPARE(cyy.Phrases(group).value(0).text, text + QStringLiteral("%3"));
     }
 
     void numbersArePlainDecimalsWithinTheColumn()

@@ -56,6 +56,15 @@ def closing(s, i):
     return -1
 
 
+SQL_WORDS = re.compile(r'\b(select|insert|update|delete|where|values)\b', re.IGNORECASE)
+
+
+def is_statement(s, at):
+    """True when the expression ending at `at` starts from a literal that reads as SQL."""
+    start = max(s.rfind(';', 0, at), s.rfind('{', 0, at), s.rfind('}', 0, at)) + 1
+    return any(SQL_WORDS.search(lit) for lit in re.findall(r'"((?:[^"\\\n]|\\.)*)"', s[start:at]))
+
+
 def main():
     bad = []
     for folder in FOLDERS:
@@ -71,6 +80,8 @@ def main():
                     if end < 0 or not re.match(r'\s*\.arg\(', s[end + 1:]):
                         continue
                     args = s[m.end():end]
+                    if not is_statement(s, m.start()):
+                        continue
                     if TYPED.search(args) or calls(args) - PLAIN_CALLS:
                         line = s.count('\n', 0, m.start()) + 1
                         bad.append('%s:%d: .arg(%s).arg(...)' % (os.path.relpath(path, ROOT), line, ' '.join(args.split())[:100]))
