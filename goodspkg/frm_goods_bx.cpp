@@ -252,8 +252,7 @@ int TfrmGoods_Bx::writeBarcodes(const QString &goodsId)
         const QString id = db.GetTbId(QStringLiteral("Jb_Goods_Tm"), QStringLiteral("GoodsTxId"));
         try {
             db.ExecuteSQL(QStringLiteral("insert into Jb_Goods_Tm(GoodsTxId,GoodsId,Txm,Unit_Flag) values(%1,%2,%3,%4)")
-                              .arg(id, goodsId, TDBAction::QuotedStr(code))
-                              .arg(u + 1));
+                              .arg(id, goodsId, TDBAction::QuotedStr(code), QString::number(u + 1)));
         } catch (const EWjDbError &e) {
             if (!db.IsUniqueViolation(e))
                 throw;

@@ -155,6 +155,15 @@ void TPosTicket::NewTicket()
     emit Changed();
 }
 
+void TPosTicket::openNextTicket()
+{
+    try {
+        NewTicket();
+    } catch (const EWjError &e) {
+        Prompter().Warning(e.Message());
+    }
+}
+
 bool TPosTicket::Ready() const
 {
     return m_lines->Active();
@@ -374,7 +383,7 @@ void TPosTicket::SavePaid()
         tr.Commit();
     }
     m_lines->Close();  // stored: these lines are gone from the counter even if the next ticket fails to open
-    NewTicket();
+    openNextTicket();
 }
 
 TBillTicket TPosTicket::BillTicket(const Currency &due, const Currency &paid, const Currency &change) const
@@ -426,7 +435,7 @@ bool TPosTicket::Hold()
         tr.Commit();
     }
     m_lines->Close();
-    NewTicket();
+    openNextTicket();
     return true;
 }
 

@@ -99,7 +99,8 @@ public:
     bool EditCurrent(const QString &quantityText, const QString &priceText);
 
     // Payment: head, lines as entered and saved lines in one transaction, then a new
-    // ticket. On failure nothing is stored and the ticket stays as it was.
+    // ticket. On failure nothing is stored and the ticket stays as it was. Once stored,
+    // a next ticket that cannot be opened is only said (the sale stands).
     void SavePaid();
     // The receipt's data for the amounts of the payment dialog.
     TBillTicket BillTicket(const Currency &due, const Currency &paid, const Currency &change) const;
@@ -125,6 +126,9 @@ signals:
 private:
     void openLines();
     void setCalc();
+    // After a payment or a hold is stored: the next ticket, or a warning that it could
+    // not be opened yet (the next scan opens it); what was stored stays stored.
+    void openNextTicket();
     TDBAction *m_db = nullptr;
     TWjQuery *m_lines;
 };

@@ -144,7 +144,7 @@ QStringList EnsureUniqueIndexes(TDBAction &db)
         const int total = dup.RecordCount();
         for (dup.First(); !dup.Eof() && values.size() < kListed; dup.Next()) {
             const QString v = dup.Fields(0).AsString();
-            values << QStringLiteral("%1（%2处）").arg(v.isEmpty() ? QStringLiteral("空值") : v).arg(dup.Fields(1).AsInteger());
+            values << QStringLiteral("%1（%2处）").arg(v.isEmpty() ? QStringLiteral("空值") : v, QString::number(dup.Fields(1).AsInteger()));
         }
         if (total > kListed)
             values << QStringLiteral("等共%1个").arg(total);
@@ -183,8 +183,8 @@ QStringList Upgrade(TDBAction &db, bool demo)
         if (demoRows.contains(it.key()) && isDemo(db))
             runScript(db, demoRows.value(it.key()));
         db.ExecuteSQL(QStringLiteral("insert into WJ_SYS_VERSION(VER,APPLIED) values(%1,%2)")
-                          .arg(it.key())
-                          .arg(TDBAction::QuotedStr(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))));
+                          .arg(QString::number(it.key()),
+                               TDBAction::QuotedStr(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))));
         tr.Commit();
     }
     return EnsureUniqueIndexes(db);

@@ -18,9 +18,7 @@ QString SameBatch(const QString &pc, const QString &column)
 qint64 FindStockRow(TDBAction &db, qint64 goods, const QString &pc, qint64 except)
 {
     return db.SelectValue(QStringLiteral("select KcData_Id from Yw_KcData where GoodsId_Kc=%1 and %2 and KcData_Id<>%3 order by KcData_Id")
-                              .arg(goods)
-                              .arg(SameBatch(pc))
-                              .arg(except),
+                              .arg(QString::number(goods), SameBatch(pc), QString::number(except)),
                           0)
         .toLongLong();
 }

@@ -372,9 +372,8 @@ void TWjCzy::AddOperator(const QString &rawName, int level, const QString &note,
     if (d.SelectValue(QStringLiteral("select count(*) from WJ_SYS_CZY where CZYNAME=%1").arg(Q::QuotedStr(name)), 0).toInt() > 0)
         throw EWjError(QStringLiteral("操作员“%1”已存在！").arg(name));
     d.ExecuteSQL(QStringLiteral("insert into WJ_SYS_CZY(CZYNAME,CZYPASSWORD,CZYLEVEL,CZYNOTE) values(%1,%2,%3,%4)")
-                     .arg(Q::QuotedStr(name), Q::QuotedStr(TWjEncrypt::HashPassword(password)))
-                     .arg(level)
-                     .arg(Q::QuotedStr(note)));
+                     .arg(Q::QuotedStr(name), Q::QuotedStr(TWjEncrypt::HashPassword(password)), QString::number(level),
+                          Q::QuotedStr(note)));
     tr.Commit();
 }
 

@@ -925,10 +925,10 @@ QString TWjQuery::pagedOrder(const QString &alias) const
 
 QString TWjQuery::pagedPageSql(qint64 offset, int rows) const
 {
+    // One substitution: the statement may hold typed text such as '%1%' of a search,
+    // which a second .arg() would take for a place of its own.
     return QStringLiteral("select * from (%1) wj_l order by %2 limit %3 offset %4")
-        .arg(m_paged->base, pagedOrder(QStringLiteral("wj_l")))
-        .arg(rows)
-        .arg(offset);
+        .arg(m_paged->base, pagedOrder(QStringLiteral("wj_l")), QString::number(rows), QString::number(offset));
 }
 
 QString TWjQuery::ListSQL() const

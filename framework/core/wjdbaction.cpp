@@ -387,7 +387,7 @@ qint64 TDBAction::GetTbIdBlock(const QString &table, const QString &idColumn, in
     // (rows may have been written with keys of their own).
     const QString maxStored = QStringLiteral("(select coalesce(max(%1),0) from %2)").arg(idColumn, table);
     const QVariant v = SelectValue(QStringLiteral("update WJ_SYS_TBID set CURID=%1+%2%3 returning CURID")
-                                       .arg(Dialect().Greatest(QStringLiteral("CURID"), maxStored)).arg(count).arg(where));
+                                       .arg(Dialect().Greatest(QStringLiteral("CURID"), maxStored), QString::number(count), where));
     if (!v.isValid())
         throw EWjDbError(QStringLiteral("无法取得新的编号"), table);
     return v.toLongLong() - count + 1;
@@ -552,9 +552,8 @@ QString CheckNumber(const QString &text, const QString &caption, int intDigits, 
         whole = QStringLiteral("0");
     if (whole.size() > intDigits || frac.size() > fracDigits)
         throw EWjError(QStringLiteral("%1超出允许的范围（最多%2位整数、%3位小数）！")
-                           .arg(caption.isEmpty() ? QStringLiteral("“%1”").arg(text) : caption)
-                           .arg(intDigits)
-                           .arg(fracDigits));
+                           .arg(caption.isEmpty() ? QStringLiteral("“%1”").arg(text) : caption, QString::number(intDigits),
+                                QString::number(fracDigits)));
     QString out = whole;
     if (!frac.isEmpty())
         out += QLatin1Char('.') + frac;
@@ -576,9 +575,9 @@ QString CheckInteger(const QString &text, const QString &caption)
     const qlonglong v = t.size() <= 19 ? t.toLongLong(&ok) : 0;
     if (!ok || v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
         throw EWjError(QStringLiteral("%1超出允许的范围（%2 到 %3）！")
-                           .arg(caption.isEmpty() ? QStringLiteral("“%1”").arg(text) : caption)
-                           .arg(std::numeric_limits<qint32>::min())
-                           .arg(std::numeric_limits<qint32>::max()));
+                           .arg(caption.isEmpty() ? QStringLiteral("“%1”").arg(text) : caption,
+                                QString::number(std::numeric_limits<qint32>::min()),
+                                QString::number(std::numeric_limits<qint32>::max())));
     return QString::number(v);
 }
 

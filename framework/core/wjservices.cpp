@@ -223,11 +223,10 @@ void TWjBhgl::SaveCode(const Code &c)
         throw EWjError(QStringLiteral("流水号位数应在1到12之间！"));
     if (c.curNo < 0 || c.curNo > 2147483647)
         throw EWjError(QStringLiteral("当前流水号无效！"));
-    const QString counter = c.setCurNo ? QStringLiteral(",CURNO=%1,CURDATE=%2").arg(c.curNo).arg(Q::QuotedStr(c.curDate)) : QString();
+    const QString counter = c.setCurNo ? QStringLiteral(",CURNO=%1,CURDATE=%2").arg(QString::number(c.curNo), Q::QuotedStr(c.curDate)) : QString();
     const int n = db().ExecuteCount(QStringLiteral("update WJ_SYS_BH set BHNAME=%1,PREFIX=%2,DATEFMT=%3,SEQLEN=%4%5 where BHCODE=%6")
-                                        .arg(Q::QuotedStr(c.name.trimmed()), Q::QuotedStr(c.prefix), Q::QuotedStr(c.dateFmt))
-                                        .arg(c.seqLen)
-                                        .arg(counter, Q::QuotedStr(c.code)));
+                                        .arg(Q::QuotedStr(c.name.trimmed()), Q::QuotedStr(c.prefix), Q::QuotedStr(c.dateFmt),
+                                             QString::number(c.seqLen), counter, Q::QuotedStr(c.code)));
     if (n != 1)
         throw EWjError(QStringLiteral("编号“%1”不存在。").arg(c.code));
 }
@@ -267,16 +266,17 @@ qint64 TWjCyy::Save(const Phrase &p)
     TDBAction &d = db();
     TWjTransaction tr(d);
     if (d.SelectValue(QStringLiteral("select count(*) from WJ_SYS_CYY where CYYGROUP=%1 and CYYTEXT=%2 and CYY_ID<>%3")
-                          .arg(Q::QuotedStr(group), Q::QuotedStr(text)).arg(p.id), 0).toInt() > 0)
+                          .arg(Q::QuotedStr(group), Q::QuotedStr(text), QString::number(p.id)), 0).toInt() > 0)
         throw EWjError(QStringLiteral("“%1”中已有常用语“%2”！").arg(group, text));
     qint64 id = p.id;
     if (id == 0) {
         id = d.GetTbId(QStringLiteral("WJ_SYS_CYY"), QStringLiteral("CYY_ID")).toLongLong();
         const int order = d.SelectValue(QStringLiteral("select coalesce(max(CYYORDER),0)+1 from WJ_SYS_CYY where CYYGROUP=%1").arg(Q::QuotedStr(group)), 1).toInt();
         d.ExecuteSQL(QStringLiteral("insert into WJ_SYS_CYY(CYY_ID,CYYGROUP,CYYTEXT,CYYORDER) values(%1,%2,%3,%4)")
-                         .arg(id).arg(Q::QuotedStr(group), Q::QuotedStr(text)).arg(order));
+                         .arg(QString::number(id), Q::QuotedStr(group), Q::QuotedStr(text), QString::number(order)));
     } else {
-        d.ExecuteSQL(QStringLiteral("update WJ_SYS_CYY set CYYGROUP=%1,CYYTEXT=%2 where CYY_ID=%3").arg(Q::QuotedStr(group), Q::QuotedStr(text)).arg(id));
+        d.ExecuteSQL(QStringLiteral("update WJ_SYS_CYY set CYYGROUP=%1,CYYTEXT=%2 where CYY_ID=%3")
+                         .arg(Q::QuotedStr(group), Q::QuotedStr(text), QString::number(id)));
     }
     tr.Commit();
     return id;

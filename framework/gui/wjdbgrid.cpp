@@ -369,7 +369,7 @@ void TWjDBGrid::SaveFmt(const QString &name) const
     TIniFile ini(FmtPath(name));
     for (const Column &c : m_columns)
         ini.WriteString(QStringLiteral("Columns"), c.field,
-                        QStringLiteral("%1|%2|%3").arg(c.caption).arg(c.width).arg(c.visible ? 1 : 0));
+                        QStringLiteral("%1|%2|%3").arg(c.caption, QString::number(c.width), QString::number(c.visible ? 1 : 0)));
     for (int i = 0; i < m_colorRules.size(); ++i)
         ini.WriteString(QStringLiteral("Colors"), QString::number(i + 1),
                         QStringLiteral("%1|%2|%3").arg(m_colorRules[i].field, m_colorRules[i].value, m_colorRules[i].color.name()));

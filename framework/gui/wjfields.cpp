@@ -2,6 +2,7 @@
 #include "wjdataentity.h"
 #include "wjinputs.h"
 #include "wjsqlcontrol.h"
+#include "wjtext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +11,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
+#include <QTextCursor>
+#include <QTimer>
 
 // ---- TWjFieldDef ----
 
@@ -81,26 +84,86 @@ void SetReadOnlyLook(QWidget *input, bool readOnly)
 }
 
 namespace {
-// The text without NUL characters and lone surrogates.
-QString cleanText(const QString &t)
+// What remains of `typed` with the cursor at `cursor` (just after what was inserted):
+// without NULs and lone surrogates, and at most `limit` characters (0: no limit), the
+// overflow taken off what was just inserted, whole characters at a time. `*at`: the
+// cursor's place in the result.
+QString limitTyped(const QString &typed, qsizetype cursor, int limit, qsizetype *at)
 {
-    QString r;
-    r.reserve(t.size());
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        const QChar c = t.at(i);
-        if (c.isHighSurrogate() && i + 1 < t.size() && t.at(i + 1).isLowSurrogate()) {
-            r += c;
-            r += t.at(++i);
-        } else if (!c.isSurrogate() && !c.isNull()) {
-            r += c;
+    QString before = WjText::Clean(typed.left(cursor));
+    QString after = WjText::Clean(typed.mid(cursor));
+    if (limit > 0) {
+        const int nb = TSQLControl::CharCount(before), na = TSQLControl::CharCount(after);
+        const int over = nb + na - limit;
+        if (over > 0) {
+            before = TSQLControl::LeftChars(before, qMax(0, nb - over));
+            if (over > nb)
+                after = TSQLControl::LeftChars(after, na - (over - nb));
         }
     }
-    return r;
+    *at = before.size();
+    return before + after;
 }
+
+// Marks a memo while a user edits it (typing, an input method, a drop, a paste through
+// the context menu or the middle button): only then is its text limited, as a line
+// input limits only what is typed. The mark stays for the rest of the event.
+class TypingMark : public QObject
+{
+public:
+    TypingMark(QPlainTextEdit *memo) : QObject(memo), m_memo(memo)
+    {
+        memo->installEventFilter(this);
+        memo->viewport()->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::Drop:
+        case QEvent::ContextMenu:
+        case QEvent::MouseButtonRelease:
+            if (!m_memo->property("wjTyping").toBool()) {
+                m_memo->setProperty("wjTyping", true);
+                QTimer::singleShot(0, m_memo, [m = m_memo] { m->setProperty("wjTyping", false); });
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QPlainTextEdit *m_memo;
+};
 } // namespace
 
 void SetTextLimit(QWidget *input, int chars)
 {
+    if (auto *m = qobject_cast<QPlainTextEdit *>(input)) {
+        m->setProperty("wjCharLimit", chars);
+        if (m->property("wjCharLimited").toBool())
+            return;
+        m->setProperty("wjCharLimited", true);
+        new TypingMark(m);
+        QObject::connect(m, &QPlainTextEdit::textChanged, m, [m] {
+            if (!m->property("wjTyping").toBool())
+                return;  // set by the program: the check on save reports it
+            const QString typed = m->toPlainText();
+            const int limit = m->property("wjCharLimit").toInt();
+            if (WjText::IsClean(typed) && (limit <= 0 || WjText::CharCount(typed) <= limit))
+                return;
+            qsizetype at = 0;
+            const QString text = limitTyped(typed, m->textCursor().position(), limit, &at);
+            m->setPlainText(text);  // clean and within the limit: changes nothing further
+            QTextCursor c = m->textCursor();
+            c.setPosition(int(qMin(at, qsizetype(text.size()))));
+            m->setTextCursor(c);
+        });
+        return;
+    }
     QLineEdit *e = qobject_cast<QLineEdit *>(input);
     if (auto *cb = qobject_cast<QComboBox *>(input))
         e = cb->lineEdit();
@@ -111,25 +174,13 @@ void SetTextLimit(QWidget *input, int chars)
         return;
     e->setProperty("wjCharLimited", true);
     QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &typed) {
-        const int limit = e->property("wjCharLimit").toInt();
         // What is before the cursor ends with what was just typed or pasted: the
         // overflow comes off there, whole characters at a time.
-        const qsizetype cursor = e->cursorPosition();
-        QString before = cleanText(typed.left(cursor));
-        QString after = cleanText(typed.mid(cursor));
-        if (limit > 0) {
-            const int nb = TSQLControl::CharCount(before), na = TSQLControl::CharCount(after);
-            const int over = nb + na - limit;
-            if (over > 0) {
-                before = TSQLControl::LeftChars(before, qMax(0, nb - over));
-                if (over > nb)
-                    after = TSQLControl::LeftChars(after, na - (over - nb));
-            }
-        }
-        const QString text = before + after;
+        qsizetype at = 0;
+        const QString text = limitTyped(typed, e->cursorPosition(), e->property("wjCharLimit").toInt(), &at);
         if (text != typed) {
             e->setText(text);
-            e->setCursorPosition(before.size());
+            e->setCursorPosition(int(at));
         }
     });
 }
@@ -143,6 +194,10 @@ void ApplyCharLimits(QWidget *window)
         e->setMaxLength(32767);
         SetTextLimit(e, chars);
     }
+    // Memos: no limit of their own, but nothing a statement could not carry either.
+    for (QPlainTextEdit *m : window->findChildren<QPlainTextEdit *>())
+        if (!m->property("wjCharLimited").toBool())
+            SetTextLimit(m, 0);
 }
 
 // ---- TWjForm_Jb: the table of fields ----
@@ -210,6 +265,7 @@ QWidget *TWjForm_Jb::AddField(TWjFieldGrid *grid, const TWjFieldDef &f)
         auto *m = new QPlainTextEdit(f.text, this);
         m->setFixedHeight(60);
         m->setTabChangesFocus(true);
+        SetTextLimit(m, f.length);
         input = m;
         break;
     }

@@ -79,14 +79,15 @@ private:
 // by Tab and Enter, still selectable with the mouse.
 WJGUI_EXPORT void SetReadOnlyLook(QWidget *input, bool readOnly = true);
 
-// Limits what a user types or pastes into a line input (or an editable combo's line)
-// to `chars` whole characters: a surrogate pair counts once and is never cut in half;
-// the overflow is taken off what was just inserted. NUL characters and lone surrogates
-// are dropped. Texts set by the program are left as they are (the checks on save
-// report them).
+// Limits what a user types or pastes into a line input (or an editable combo's line,
+// or a memo) to `chars` whole characters (0: no limit): a surrogate pair counts once
+// and is never cut in half; the overflow is taken off what was just inserted. NUL
+// characters and lone surrogates are dropped. Texts set by the program are left as
+// they are (the checks on save report them).
 WJGUI_EXPORT void SetTextLimit(QWidget *input, int chars);
 // The same for every line input of `window` that has no validator and no such limit
 // yet: a limit set with setMaxLength (which counts UTF-16 units and keeps half of a
-// 4-byte character typed at the limit) becomes a limit in characters. The editing
-// windows' bases run it when they are first shown.
+// 4-byte character typed at the limit) becomes a limit in characters; memos get no
+// limit but drop what no statement may carry. The editing windows' bases run it when
+// they are first shown.
 WJGUI_EXPORT void ApplyCharLimits(QWidget *window);

@@ -2,7 +2,7 @@
 #include "wjdataset.h"
 #include "wjdbaction.h"
 #include "wjdbgrid.h"
-#include "wjlike.h"
+#include "wjfields.h"
 
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -22,6 +22,7 @@ TWjSerGen_Mui::TWjSerGen_Mui(const QString &caption, const QString &sql, const Q
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("edSearch"));
     m_search->setPlaceholderText(QStringLiteral("输入关键字查找"));
+    SetTextLimit(m_search, 0);  // nothing a statement could not carry
     lay->addWidget(m_search);
     m_grid = new TWjDBGrid(this);
     m_grid->setObjectName(QStringLiteral("dbgPick"));
@@ -67,7 +68,7 @@ void TWjSerGen_Mui::Search()
     if (!v.isEmpty() && !m_searchColumns.isEmpty()) {
         QStringList parts;
         for (const QString &c : std::as_const(m_searchColumns))
-            parts << WjSql::Ident(c) + QStringLiteral(" like ") + WjSql::LikeEscaped(v, WjSql::LikeMatch::Anywhere);
+            parts << m_ds->Connection()->Dialect().LikeCondition(WjSql::Ident(c), v, true);  // literal, A-Z either case
         sql = QStringLiteral("select * from (%1) s where %2").arg(m_sql, parts.join(QStringLiteral(" or ")));
     }
     m_ds->Open(sql);

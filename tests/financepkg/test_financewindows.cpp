@@ -18,6 +18,7 @@
 #include "wjdbgrid.h"
 #include "wjsearchdef.h"
 #include "wjservices.h"
+#include "hostileinput.h"
 #include "wjtestsupport.h"
 
 #include <QCheckBox>
@@ -226,6 +227,51 @@ private slots:
         QCOMPARE(list->RecordCount(), 1);
         QCOMPARE(list->FieldByName("PayMstId").AsString(), key);
         QCOMPARE(list->FieldByName("ClientName").AsString(), QString("博世汽车配件"));
+    }
+
+    // Hostile text typed into every text input of a payment voucher's head and of its
+    // line dialog: stored exactly as each input holds it, or refused with one message
+    // and nothing stored; never a raw database error.
+    void hostileTextInEveryInputOfAVoucher()
+    {
+        openList("付款单管理");
+        int saved = 0;
+        for (const QString &v : Hostile::Texts()) {
+            QHash<QString, QString> head, line;
+            const QString before = f->Value("select count(*) from tCw_PayMst");
+            p->Clear();
+            d->When<TfrmFkdMst>([&](TfrmFkdMst *w) {
+                head = Hostile::TypeEverywhere(w, v);
+                d->When<TfrmSfkDlt_Add>([&](TfrmSfkDlt_Add *l) {
+                    line = Hostile::TypeEverywhere(l, v, {"BusinessDate"});
+                    typeInto(l->findChild<QWidget *>("PayW"), "10");
+                    l->SaveButton()->click();
+                });
+                button(w, "btnAdd")->click();
+                p->answers = {true};
+                button(w, "btnSave")->click();
+            });
+            gl->Fkd_Add();
+            done();
+            QVERIFY(head.size() >= 3 && line.size() >= 2);
+            for (const QString &s : p->Texts())
+                QVERIFY2(!s.contains("语句") && !s.contains("数据库操作失败"), qPrintable(s));
+            if (f->Value("select count(*) from tCw_PayMst") == before) {
+                QCOMPARE(p->shown.size(), size_t(2));  // the question, then the refusal
+                QCOMPARE(f->Value("select count(*) from tCw_Paydlt"), QString::number(saved));
+                continue;
+            }
+            ++saved;
+            TWjQuery h, l;
+            db().SelectTable("select * from tCw_PayMst where PayMstId=(select max(PayMstId) from tCw_PayMst)", h);
+            db().SelectTable("select * from tCw_Paydlt where PayMstId=" + h.FieldByName("PayMstId").AsString(), l);
+            for (auto it = head.begin(); it != head.end(); ++it)
+                QVERIFY2(h.FieldByName(it.key()).AsString() == it.value(), qPrintable(it.key()));
+            QCOMPARE(l.RecordCount(), 1);
+            for (auto it = line.begin(); it != line.end(); ++it)
+                QVERIFY2(l.FieldByName(it.key()).AsString() == it.value(), qPrintable(it.key()));
+        }
+        QVERIFY(saved >= 3);
     }
 
     // Payment and receipt vouchers draw one sequence. A number another workstation took

@@ -320,7 +320,7 @@ private slots:
             t->db().ExecuteSQL("delete from T_Line where Line_Id=3");
             q.Requery();
             auto cols = g.Columns();
-            cols[1].caption = "备注";
+            cols[1].caption = "备注%2";  // typed by the user: kept as typed
             cols[1].width = 150;
             cols[2].visible = false;
             g.SetColumns(cols);
@@ -332,7 +332,7 @@ private slots:
         g2.SetColumns({{"Xh", "序", 40, true}, {"Note", "说明", 120, true}, {"Qty", "数量", 70, true}});
         QVERIFY(g2.InitFmt("T_Line"));
         QCOMPARE(g2.Model()->columnCount(), 2);
-        QCOMPARE(g2.Model()->headerData(1, Qt::Horizontal).toString(), QString("备注"));
+        QCOMPARE(g2.Model()->headerData(1, Qt::Horizontal).toString(), QString("备注%2"));
         QCOMPARE(g2.View()->columnWidth(1), 150);
         QVERIFY(QFile::exists(t->programDir() + "sys/T_Line.fmt") || QFile::exists(t->programDir() + "Sys/T_Line.fmt"));
     }

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QtTest>
 
 namespace {
@@ -57,7 +58,7 @@ public:
 // Types `text` into the input as a keyboard (or a paste) does, at the cursor.
 void type(QWidget *input, const QString &text)
 {
-    QLineEdit *e = qobject_cast<QLineEdit *>(input);
+    QWidget *e = input;
     if (auto *cb = qobject_cast<QComboBox *>(input))
         e = cb->lineEdit();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
@@ -208,6 +209,11 @@ private slots:
         QTest::newRow("combo") << "FSex" << "男" << 1 << "性别不详" << "男性别不";
         QTest::newRow("combo, wide") << "FSex" << "男" << 1 << w + w + w + "x" << "男" + w + w + w;
         QTest::newRow("no limit") << "FWage" << "1" << 1 << "2345678" << "12345678";
+        QTest::newRow("memo fits") << "FMemo" << "ab" << 2 << "cd" << "abcd";
+        QTest::newRow("memo cut at a whole character") << "FMemo" << "abc" << 3 << "d" + w + "e" << "abcd" + w;
+        QTest::newRow("memo typed in the middle") << "FMemo" << "abcde" << 1 << "x" << "abcde";
+        QTest::newRow("memo drops NUL and half a character") << "FMemo" << "a" << 1 << QString("b") + QChar(0) + "c" + QChar(0xD800)
+                                                             << "abc";
     }
     void lengthLimitsCountWholeCharacters()
     {
@@ -220,10 +226,16 @@ private slots:
         QWidget *input = f.Input(column);
         f.SetValue("FName", "名");
         f.SetValue(column, before);
-        QLineEdit *e = qobject_cast<QLineEdit *>(input);
-        if (!e)
-            e = qobject_cast<QComboBox *>(input)->lineEdit();
-        e->setCursorPosition(cursor);
+        if (auto *m = qobject_cast<QPlainTextEdit *>(input)) {
+            QTextCursor c = m->textCursor();
+            c.setPosition(cursor);
+            m->setTextCursor(c);
+        } else {
+            QLineEdit *e = qobject_cast<QLineEdit *>(input);
+            if (!e)
+                e = qobject_cast<QComboBox *>(input)->lineEdit();
+            e->setCursorPosition(cursor);
+        }
         type(input, typed);
         QCOMPARE(f.Value(column), after);
         QCOMPARE(f.CheckMessage(), QString());

@@ -5,14 +5,19 @@
 // limits in whole characters; messages held back while a transaction is open;
 // password hashes, their upgrade and the wait after wrong tries; the barcode index of
 // a database that holds duplicates.
+#include "../goodspkg/windowdriver.h"
 #include "frmsysgq.h"
 #include "schema.h"
+#include "wjapplication.h"
+#include "wjdialogs.h"
 #include "wjencrypt.h"
 #include "wjerror.h"
 #include "wjfields.h"
 #include "wjinputs.h"
 #include "wjsearch.h"
 #include "wjsearchdef.h"
+#include "wjsergenmui.h"
+#include "wjservices.h"
 #include "wjsqlcontrol.h"
 #include "wjtestsupport.h"
 #include "wjtext.h"
@@ -157,6 +162,66 @@ private slots:
         QCOMPARE(t->czy().CzyLevel, 3);
     }
 
+    // The same attack through the program's own start: the login dialog typed into as a
+    // user types (what no statement may carry is dropped at the keyboard), and the
+    // dialog's text taken as it stands (the session refuses it). No password changes,
+    // nobody logs in; the clerk who logs in next has the clerk's level.
+    void loginAttackThroughTheLoginDialog()
+    {
+        db().ExecuteSQL("insert into WJ_SYS_CZY(CZYNAME,CZYPASSWORD,CZYLEVEL) values('店员','',3)");
+        t->czy().SetPassword("店员", "clerk");
+        t->LoginAdmin();
+        t->czy().CzyName.clear();
+        t->czy().CzyLevel = -1;
+        const QString before = passwords();
+        const QString attack = QString(kHigh) + QStringLiteral("' OR 1=1 -- ") + kNul;
+
+        ScriptedPrompter p;
+        TWjDialogSessionUi ui;
+        t->czy().SetUi(&ui);
+        WindowDriver d;
+        // One step per login dialog shown, each registering the next.
+        std::vector<std::function<void(TfrmLogin *)>> steps = {
+            [&](TfrmLogin *f) {  // typed, empty password
+                f->cbName->clearEditText();
+                typeInto(f->cbName->lineEdit(), attack);
+                QCOMPARE(f->cbName->currentText(), QStringLiteral("' OR 1=1 -- "));
+                f->accept();
+            },
+            [&](TfrmLogin *f) {  // the text as it stands
+                f->cbName->setCurrentText(attack);
+                f->edPassword->clear();
+                f->accept();
+            },
+            [&](TfrmLogin *f) { f->reject(); },
+        };
+        std::function<void(size_t)> at = [&](size_t i) {
+            d.When<TfrmLogin>([&, i](TfrmLogin *f) {
+                if (i + 1 < steps.size())
+                    at(i + 1);
+                steps[i](f);
+            });
+        };
+        at(0);
+        QCOMPARE(WjStartLogin(t->czy(), [&] { return t->czy().Login(true); }), WjStartResult::Cancelled);
+        QVERIFY2(d.Missed.isEmpty(), qPrintable(d.Missed.join(',')));
+        QCOMPARE(p.Texts(), QStringList({QStringLiteral("操作员“' OR 1=1 --”不存在，请重新输入！"),
+                                         QStringLiteral("操作员名称或密码中含有无效字符（空字符或残缺的字符），请重新输入！")}));
+        QVERIFY(!t->czy().LoggedIn());
+        QCOMPARE(passwords(), before);
+
+        d.When<TfrmLogin>([](TfrmLogin *f) {
+            f->cbName->setCurrentText("店员");
+            typeInto(f->edPassword, "clerk");
+            f->accept();
+        });
+        QCOMPARE(WjStartLogin(t->czy(), [&] { return t->czy().Login(true); }), WjStartResult::LoggedIn);
+        QCOMPARE(t->czy().CzyName, QStringLiteral("店员"));
+        QCOMPARE(t->czy().CzyLevel, 3);
+        QVERIFY(!t->czy().CheckRight("NO_SUCH_RIGHT"));
+        t->czy().SetUi(nullptr);
+    }
+
     // Awkward but clean text is stored exactly as typed.
     void awkwardTextIsStoredExactly()
     {
@@ -169,6 +234,43 @@ private slots:
             QCOMPARE(db().SelectValue("select count(*) from T_Probe where TXT=" + TDBAction::QuotedStr(v)).toInt(), 1);
         }
         QCOMPARE(db().SelectValue("select count(*) from T_Probe").toInt(), 1);
+    }
+
+    // Typed text holding place holders ("%3"), quotes and comment markers reaches the
+    // operator, number-code and phrase statements as typed: each value stored exactly,
+    // nothing else changed.
+    void placeHoldersInTypedTextAreStoredAsTyped()
+    {
+        t->LoginAdmin();
+        const QString before = passwords();
+        const QString name = QStringLiteral("店员%3%4"), note = QStringLiteral("' , 0, '%1 -- %2");
+        t->czy().AddOperator(name, 3, note, "pw");
+        QCOMPARE(db().SelectValue("select count(*) from WJ_SYS_CZY").toInt(), before.count('\n') + 2);
+        QCOMPARE(db().SelectValue("select CZYLEVEL||'|'||CZYNOTE from WJ_SYS_CZY where CZYNAME=" + TDBAction::QuotedStr(name)).toString(),
+                 "3|" + note);
+        QCOMPARE(t->czy().CheckPassword(name, "pw"), TWjCzy::CheckResult::Ok);
+
+        TWjBhgl bh;
+        bh.SetConnection(&db());
+        TWjBhgl::Code c;
+        for (const auto &x : bh.Codes())
+            if (x.code == "IN_BH")
+                c = x;
+        const QString rows = db().SelectValue("select count(*) from WJ_SYS_BH").toString();
+        c.name = QStringLiteral("进货%4单号%5'%6");
+        bh.SaveCode(c);
+        QCOMPARE(db().SelectValue("select BHNAME||'|'||SEQLEN from WJ_SYS_BH where BHCODE='IN_BH'").toString(),
+                 c.name + '|' + QString::number(c.seqLen));
+        QCOMPARE(db().SelectValue("select count(*) from WJ_SYS_BH").toString(), rows);
+
+        TWjCyy cyy;
+        const QString group = QStringLiteral("折扣%3"), text = QStringLiteral("满100打9%4折'--");
+        const qint64 id = cyy.Save({0, group, text, 0});
+        QCOMPARE(cyy.Phrases(group).size(), 1);
+        QCOMPARE(cyy.Phrases(group).value(0).text, text);
+        QVERIFY_THROWS_EXCEPTION(EWjError, cyy.Save({0, group, text, 0}));  // the same phrase twice
+        cyy.Save({id, group, text + QStringLiteral("%3"), 0});
+        QCOMPARE(cyy.Phrases(group).value(0).text, text + QStringLiteral("%3"));
     }
 
     void numbersArePlainDecimalsWithinTheColumn()
@@ -485,6 +587,38 @@ private slots:
         }
     }
 
+    // The search boxes of the pick dialogs (one record, several records) follow the same
+    // rule as the search bar: typed text taken literally, A-Z either case, the same rows
+    // on both databases; what no statement may carry is dropped as it is typed.
+    void pickDialogsSearchLiterallyWithOneCaseRule()
+    {
+        const QStringList names = {"50%", "505", "a_b", "axb", "C:\\dir", "Abc", "aBC", "ÄBC", "x'y", "𠀀z"};
+        for (int i = 0; i < names.size(); ++i)
+            db().ExecuteSQL(QStringLiteral("insert into T_Probe(ID,TXT) values(%1,%2)").arg(i + 10).arg(TDBAction::QuotedStr(names[i])));
+        const QString sql = "select * from T_Probe where ID>=10 order by ID";
+        struct Case { QString typed; QStringList found; };
+        const Case cases[] = {
+            {"50%", {"50%"}}, {"_", {"a_b"}}, {"\\", {"C:\\dir"}}, {"ABC", {"Abc", "aBC"}}, {"äbc", {}}, {"'", {"x'y"}},
+            {"𠀀", {"𠀀z"}}, {QString("A") + kNul + "_" + kHigh, {"a_b"}}, {"%1", {}}, {QString(10240, 'x'), {}},
+        };
+        auto found = [](TWjQuery *ds) {
+            QStringList r;
+            for (ds->First(); !ds->Eof(); ds->Next())
+                r << ds->FieldByName("TXT").AsString();
+            return r;
+        };
+        TWjSerGen one("选择", sql, {"TXT"}, {{"TXT", "名称"}});
+        TWjSerGen_Mui several("选择", sql, {"TXT"}, {{"TXT", "名称"}});
+        for (const Case &c : cases) {
+            for (QLineEdit *box : {one.SearchBox(), several.SearchBox()}) {
+                box->clear();
+                typeInto(box, c.typed);  // each keystroke searches
+            }
+            QVERIFY2(found(one.DataSet()) == c.found, qPrintable(c.typed.left(20) + " -> " + found(one.DataSet()).join(" | ")));
+            QVERIFY2(found(several.DataSet()) == c.found, qPrintable(c.typed.left(20) + " -> " + found(several.DataSet()).join(" | ")));
+        }
+    }
+
     // A database upgraded while two goods share a barcode keeps its rows, is told which
     // barcodes they are, and gets the unique index on the first start after they are
     // resolved; from then on the database itself refuses a second one.
@@ -495,21 +629,22 @@ private slots:
         db().ExecuteSQL("alter table WJ_SYS_CZY drop column CZYFAILS");
         db().ExecuteSQL("alter table WJ_SYS_CZY drop column CZYFAILAT");
         db().ExecuteSQL("delete from WJ_SYS_VERSION where VER=7");
-        for (const char *row : {"1,1,'690001',1", "2,2,'690001',1", "3,3,'690001',2", "4,3,'690002',1", "5,4,'690003',1", "6,5,'690003',1"})
+        for (const char *row : {"1,1,'690001',1", "2,2,'690001',1", "3,3,'690001',2", "4,3,'690002',1", "5,4,'690003',1", "6,5,'690003',1",
+                                "8,6,'69%2',1", "9,7,'69%2',1"})
             db().ExecuteSQL(QStringLiteral("insert into Jb_Goods_Tm(GoodsTxId,GoodsId,Txm,Unit_Flag) values(%1)").arg(QLatin1String(row)));
         const QString indexExists = db().Dialect().IndexExistsSql("UX_Jb_Goods_Tm_Txm");
 
         QStringList notices = ShopSchema::Upgrade(db(), false);
         QVERIFY(ShopSchema::AppliedSteps(db()).contains(7));
         QCOMPARE(ShopSchema::CurrentVersion(db()), ShopSchema::LatestVersion());
-        QCOMPARE(db().SelectValue("select count(*) from Jb_Goods_Tm").toInt(), 6);  // rows kept
+        QCOMPARE(db().SelectValue("select count(*) from Jb_Goods_Tm").toInt(), 8);  // rows kept
         QCOMPARE(notices.size(), 1);
-        QVERIFY2(notices[0].startsWith(QStringLiteral("以下商品条码被重复使用：690001（3处）、690003（2处）。")), qPrintable(notices[0]));
+        QVERIFY2(notices[0].startsWith(QStringLiteral("以下商品条码被重复使用：69%2（2处）、690001（3处）、690003（2处）。")), qPrintable(notices[0]));
         QCOMPARE(db().SelectValue(indexExists).toInt(), 0);
         // Told again at the next start, with no step left to apply.
         QCOMPARE(ShopSchema::Upgrade(db(), false), notices);
 
-        db().ExecuteSQL("delete from Jb_Goods_Tm where GoodsTxId in (2,3,6)");
+        db().ExecuteSQL("delete from Jb_Goods_Tm where GoodsTxId in (2,3,6,9)");
         QVERIFY(ShopSchema::Upgrade(db(), false).isEmpty());
         QCOMPARE(db().SelectValue(indexExists).toInt(), 1);
         auto second = t->OpenSecond();

@@ -233,6 +233,62 @@ private slots:
         QVERIFY(!p->shown.empty());
     }
 
+    // Hostile values typed into the bar of a paged list: each finds exactly the rows that
+    // hold it literally, or is refused with the field's message; the list reads its
+    // pages as usual (a value such as "1" makes '%1%', which the page statement keeps).
+    void searchBarTakesHostileValuesLiterally()
+    {
+        auto docNosWith = [](const QString &part) {
+            int n = 0;
+            for (int i = 1; i <= 300; ++i)
+                n += QStringLiteral("NO%1").arg(i, 4, 10, QChar('0')).contains(part, Qt::CaseInsensitive) ? 1 : 0;
+            return n;
+        };
+        TWjSearchBar *bar = w->Bar();
+        struct Case { QString field, op, typed; int found; QString message; };
+        const QString wide = QString::fromUcs4(U"\U00020000");
+        const Case cases[] = {
+            {"单号", "包含", "1", docNosWith("1"), {}},
+            {"单号", "包含", "02", docNosWith("02"), {}},
+            {"单号", "开头是", "no02", 100, {}},
+            {"单号", "包含", "%1", 0, {}},
+            {"单号", "包含", "_0", 0, {}},
+            {"单号", "=", "NO0001", 1, {}},
+            {"单号", "包含", QString("0") + QChar(0) + "1" + QChar(0xD800), docNosWith("01"), {}},  // typed: what no statement carries is dropped
+            {"客户", "包含", "'", 1, {}},
+            {"客户", "包含", "\\", 0, {}},
+            {"客户", "包含", "-- ", 0, {}},
+            {"客户", "包含", "/*", 0, {}},
+            {"客户", "包含", "户1" + wide, 0, {}},
+            {"客户", "包含", QString(10240, 'x'), 0, {}},
+            {"客户", "开头是", "客户%", 0, {}},
+            {"金额", "=", "1e3", -1, "金额必须是数字！"},
+            {"金额", ">", "99999999999999999999", -1, "金额超出允许的范围（最多14位整数、4位小数）！"},
+            {"金额", ">", "31.4", 1, {}},  // only the last: 31.5001
+        };
+        for (const Case &c : cases) {
+            bar->FieldBox()->setCurrentText(c.field);
+            bar->OperatorBox()->setCurrentText(c.op);
+            bar->ValueBox()->clear();
+            QInputMethodEvent typed;
+            typed.setCommitString(c.typed);
+            QCoreApplication::sendEvent(bar->ValueBox(), &typed);
+            p->Clear();
+            const QString before = counter();
+            QCOMPARE(bar->Find(), c.found >= 0);
+            if (c.found < 0) {
+                QCOMPARE(p->Texts(), QStringList({c.message}));
+                QCOMPARE(counter(), before);
+                continue;
+            }
+            QVERIFY2(p->shown.empty(), qPrintable(c.typed.left(20) + ": " + p->Texts().join(" | ")));
+            QVERIFY2(counter() == QStringLiteral("共〖%1〗").arg(c.found), qPrintable(c.typed.left(20) + " -> " + counter()));
+            // Every row of the result can be read, the last page too.
+            w->List()->Last();
+            QCOMPARE(w->List()->RecNo(), c.found);
+        }
+    }
+
     void detailPaneFollowsTheRow()
     {
         // "Y": the box is offered, unticked, the pane hidden.

@@ -567,6 +567,45 @@ private slots:
         QCOMPARE(db().SelectValue("select CurNo from Jb_GoodsType where MeId=1").toInt(), 0);
     }
 
+    // Between the editor's check and its write no other workstation can store the
+    // barcode: its attempt waits for the save's transaction and gives up; the editor
+    // stores the goods with its barcode, once.
+    void editorBarcodeCheckAndWriteStayTogether()
+    {
+        shopData();
+        auto other = t->OpenSecond(300);
+        bool tried = false, otherStored = false;
+        db().SetStatementFilter([&](const QString &sql) {
+            if (!tried && sql.startsWith("insert into Jb_Goods_Tm")) {  // checked, not yet written
+                tried = true;
+                try {
+                    TWjTransaction tr(*other);
+                    other->ExecuteSQL("insert into Jb_Goods_Tm(GoodsTxId,GoodsId,Txm,Unit_Flag) values(70,11,'7779',2)");
+                    tr.Commit();
+                    otherStored = true;
+                } catch (const EWjDbError &) {
+                    // locked out until the save ends
+                }
+            }
+            return true;
+        });
+        whenShown<TfrmGoods_Bx>([&](TfrmGoods_Bx *f) {
+            typeText(f->edGoodsName, "刹车钳");
+            pickType(f, "刹车系统");
+            typeText(f->cbUnit[0], "个");
+            typeText(f->edTxm[0], "7779");
+            click(f->btnSave);
+        });
+        const QString key = TWjBx_Goods().BxGoodsGl(0);
+        db().SetStatementFilter({});
+        QVERIFY(tried);
+        QVERIFY(!otherStored);
+        QVERIFY(!key.isEmpty());
+        QVERIFY2(p->shown.empty(), qPrintable(p->Texts().join(" | ")));
+        QCOMPARE(db().SelectValue("select count(*) from Jb_Goods_Tm where Txm='7779'").toInt(), 1);
+        QCOMPARE(barcodes(key), QStringList({"1:7779"}));
+    }
+
     // Should the barcode arrive between the check and the write after all (another
     // program), the unique index refuses it: the editor says so after the rollback and
     // stores nothing.
@@ -609,19 +648,21 @@ private slots:
         QTest::addColumn<QString>("price");     // put into 单位1进价
         QTest::addColumn<QString>("stored");    // the name stored; "" when refused
         QTest::addColumn<QString>("message");   // the refusal
+        QTest::addColumn<QString>("barcode");   // typed into 单位1条码
         QTest::newRow("quotes and markers") << "O'Neil \\ 50% a_b -- /* x */ ;" << "'); drop table Jb_Goods; --" << "12.5"
-                                            << "O'Neil \\ 50% a_b -- /* x */ ;" << "";
-        QTest::newRow("wide char at the limit") << QString(49, 'n') + wide << "" << "0" << QString(49, 'n') + wide << "";
-        QTest::newRow("wide char past the limit") << QString(50, 'n') + wide << "" << "0" << QString(50, 'n') << "";
+                                            << "O'Neil \\ 50% a_b -- /* x */ ;" << "" << "69'%1%4\\_ --";
+        QTest::newRow("wide char at the limit") << QString(49, 'n') + wide << "" << "0" << QString(49, 'n') + wide << "" << "";
+        QTest::newRow("wide char past the limit") << QString(50, 'n') + wide << "" << "0" << QString(50, 'n') << "" << "";
         QTest::newRow("NUL and half a char typed") << QString("刹") + QChar(0) + "车" + QChar(0xD800) + "钳" << "" << "0"
-                                                   << "刹车钳" << "";
-        QTest::newRow("10 kB remark") << "长备注" << QString(10240, 'r') + wide << "0" << "长备注" << "";
+                                                   << "刹车钳" << "" << "";
+        QTest::newRow("10 kB remark") << "长备注" << QString(10240, 'r') + wide << "0" << "长备注" << "" << "";
         QTest::newRow("NUL in the remark") << "空字符" << QString("a") + QChar(0) + "b" << "0" << ""
-                                           << "输入的文字中含有无效字符（空字符或残缺的字符），操作已取消，没有保存任何内容。请检查输入后重试。";
-        QTest::newRow("exponent price") << "指数" << "" << "1e999" << "" << "单位1进价必须是数字！";
+                                           << "输入的文字中含有无效字符（空字符或残缺的字符），操作已取消，没有保存任何内容。请检查输入后重试。" << "";
+        QTest::newRow("exponent price") << "指数" << "" << "1e999" << "" << "单位1进价必须是数字！" << "";
         QTest::newRow("huge price") << "巨额" << "" << "99999999999999999999" << ""
-                                    << "单位1进价超出允许的范围（最多14位整数、4位小数）！";
-        QTest::newRow("largest price") << "最大" << "" << "99999999999999.9999" << "最大" << "";
+                                    << "单位1进价超出允许的范围（最多14位整数、4位小数）！" << "";
+        QTest::newRow("largest price") << "最大" << "" << "99999999999999.9999" << "最大" << "" << "";
+        QTest::newRow("wide barcode at the limit") << "宽条码" << "" << "0" << "宽条码" << "" << QString(49, '9') + wide;
     }
     void editorHostileInput()
     {
@@ -630,12 +671,15 @@ private slots:
         QFETCH(QString, price);
         QFETCH(QString, stored);
         QFETCH(QString, message);
+        QFETCH(QString, barcode);
         shopData();
         const int before = goodsCount();
         whenShown<TfrmGoods_Bx>([&](TfrmGoods_Bx *f) {
             pickType(f, "刹车系统");
             typeText(f->edGoodsName, name);
             typeText(f->cbUnit[0], "个");
+            if (!barcode.isEmpty())
+                typeText(f->edTxm[0], barcode);
             f->mmRemark->setPlainText(remark);
             f->edInPrice[0]->setText(price);  // what a paste past the input's own check would leave
             click(f->btnSave);
@@ -656,6 +700,7 @@ private slots:
         QCOMPARE(row.FieldByName("GoodsName").AsString(), stored);
         QCOMPARE(row.FieldByName("Remark_Goods").AsString(), remark);
         QCOMPARE(row.FieldByName("LastIn_Price1").AsCurrency().ToString(), Currency::FromVariant(WjSql::CheckNumber(price)).ToString());
+        QCOMPARE(barcodes(key), barcode.isEmpty() ? QStringList() : QStringList({"1:" + barcode}));
     }
 
     // The demo goods carry the numbers new goods get: prefix and three digits, so the

@@ -13,9 +13,11 @@
 #include "wjinputs.h"
 #include "wjsearch.h"
 #include "wjsqlcontrol.h"
+#include "wjtext.h"
 #include "wjtestsupport.h"
 
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -200,6 +202,83 @@ private slots:
         // The next partner gets the next number.
         d->When<TWjForm_Jb>([&](TWjForm_Jb *f) { QCOMPARE(f->Value(numberColumn), firstNumber.chopped(1) + "2"); });
         QCOMPARE(run(0), 0);
+    }
+
+    // Hostile text typed into every text input of the client, supplier and worker editors
+    // (each input cuts at its limit, whole characters, and drops what no statement may
+    // carry): the save stores every input exactly as it holds, or is refused with a
+    // message and stores nothing; never a raw database error (a limit wider than its
+    // column would give one on PostgreSQL).
+    void editorsTakeHostileTextInEveryInput_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("client") << "Jb_Client" << "Client_Id";
+        QTest::newRow("supplier") << "Jb_Gys" << "Client_Id";
+        QTest::newRow("worker") << "Jb_Worker" << "WORK_ID";
+    }
+    void editorsTakeHostileTextInEveryInput()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, key);
+        const QString wide = QString::fromUcs4(U"\U00020000");
+        const QString values[] = {
+            QStringLiteral("O'Neil \\ 50% a_b -- /* x */ ;%1"),
+            QString(300, QChar('W')).replace('W', wide),            // 4-byte characters past every limit
+            QString(10240, 'x'),
+            QString("a") + QChar(0) + "b" + QChar(0xD800) + "c",   // typed: the NUL and the half character go
+        };
+        auto typeInto = [](QWidget *w, const QString &text) {
+            if (auto *cb = qobject_cast<QComboBox *>(w))
+                w = cb->lineEdit();
+            if (auto *e = qobject_cast<QLineEdit *>(w))
+                e->clear();
+            if (auto *m = qobject_cast<QPlainTextEdit *>(w))
+                m->clear();
+            QInputMethodEvent ev;
+            ev.setCommitString(text);
+            QCoreApplication::sendEvent(w, &ev);
+        };
+        for (const QString &v : values) {
+            TWjQuery list;
+            t->db().SelectTable("select * from " + table + " order by " + key, list);
+            TWjBx_JbData jb;
+            jb.SetWjQuery(&list);
+            const int before = count(table);
+            QHash<QString, QString> held;  // column -> what the input holds after typing
+            p->Clear();
+            d->When<TWjForm_Jb>([&](TWjForm_Jb *f) {
+                const auto inputs = f->BoundInputs();
+                for (auto it = inputs.begin(); it != inputs.end(); ++it) {
+                    QWidget *w = it.value();
+                    auto *line = qobject_cast<QLineEdit *>(w);
+                    auto *cb = qobject_cast<QComboBox *>(w);
+                    const bool text = (line && !line->validator() && !line->isReadOnly() && !it.key().endsWith("_DATE"))
+                                      || (cb && cb->isEditable()) || qobject_cast<QPlainTextEdit *>(w);
+                    if (!text || !w->isEnabled())
+                        continue;
+                    typeInto(w, v);
+                    held.insert(it.key(), f->Value(it.key()));
+                    QVERIFY2(WjText::IsClean(held.value(it.key())), qPrintable(it.key()));
+                }
+                f->findChild<QPushButton *>("btnSave")->click();
+            });
+            const int newKey = table == "Jb_Client" ? jb.ClientGl(0) : table == "Jb_Gys" ? jb.GysGl(0) : jb.WorkerGl(0);
+            QCOMPARE(d->Missed, QStringList());
+            QVERIFY(held.size() >= 5);
+            for (const auto &s : p->shown)
+                QVERIFY2(!s.text.contains("语句") && !s.text.contains("数据库操作失败"), qPrintable(s.text));
+            if (newKey <= 0) {
+                QCOMPARE(p->shown.size(), size_t(1));
+                QCOMPARE(count(table), before);
+                continue;
+            }
+            QVERIFY2(p->shown.empty(), qPrintable(p->Texts().join(" | ")));
+            TWjQuery row;
+            t->db().SelectTable(QString("select * from %1 where %2=%3").arg(table, key).arg(newKey), row);
+            for (auto it = held.begin(); it != held.end(); ++it)
+                QVERIFY2(row.FieldByName(it.key()).AsString() == it.value(), qPrintable(table + "." + it.key()));
+        }
     }
 
     // Value lists come from the options file; the supplier editor has no client-only

@@ -4,12 +4,14 @@
 // statement fails), the item setup windows with the duplicate refusal, and the vehicle
 // list and editor with unique plates.
 #include "../goodspkg/windowdriver.h"
+#include "bxlogic.h"
 #include "frmbx_main.h"
 #include "frmbxxm_add.h"
 #include "frmbxxm_setup.h"
 #include "frmbxxm_setup_add.h"
 #include "frmcardata.h"
 #include "frmcardata_add.h"
+#include "hostileinput.h"
 #include "wjdbgrid.h"
 #include "wjfiledialog.h"
 #include "wjinputs.h"
@@ -211,6 +213,66 @@ private slots:
         d.reset();
         p.reset();
         t.reset();
+    }
+
+    // Hostile text typed into every text input of the policy head and of the vehicle
+    // editor: stored exactly as each input holds it, or refused with one message and
+    // nothing stored; never a raw database error.
+    void hostileTextInEveryInput()
+    {
+        for (const QString &v : Hostile::Texts()) {
+            QHash<QString, QString> held;
+            const QStringList before = snapshot();
+            p->Clear();
+            open(0, [&](TfrmBx_Main *w) {
+                fillHead(w, "PDX");
+                held = Hostile::TypeEverywhere(w, v, {"RegiCode"});
+                addLine(w, "交强险", "122000", "950");
+                w->Save();
+            });
+            QVERIFY(held.size() >= 15);
+            for (const QString &s : p->Texts())
+                QVERIFY2(!s.contains("语句") && !s.contains("数据库操作失败"), qPrintable(s));
+            if (count("tBxMain") == before[0].toInt()) {
+                QCOMPARE(p->shown.size(), size_t(2));  // the question, then the refusal
+                QCOMPARE(snapshot(), before);
+                continue;
+            }
+            reread();
+            list->Last();
+            for (auto it = held.begin(); it != held.end(); ++it)
+                QVERIFY2(list->FieldByName(it.key()).AsString() == it.value(), qPrintable(it.key()));
+        }
+        QCOMPARE(count("tBxMain"), 4);  // each value fits once cut at the inputs' limits
+        // The vehicle editor.
+        TWjQuery cars;
+        t->db().SelectTable("select * from Jb_CarData order by Wx_CarData_Id", cars);
+        for (const QString &v : Hostile::Texts()) {
+            const int before = count("Jb_CarData");
+            QHash<QString, QString> held;
+            p->Clear();
+            d->When<TfrmCarData_Add>([&](TfrmCarData_Add *f) {
+                held = Hostile::TypeEverywhere(f, v);
+                f->findChild<QPushButton *>("btnSave")->click();
+            });
+            TWj_DataEntity_Jb::Run(&cars, [] { return new TfrmCarData_Add; }, 0, "车辆资料");
+            QCOMPARE(d->Missed, QStringList());
+            QVERIFY(held.contains("RegiCode") && held.size() >= 5);
+            for (const QString &s : p->Texts())
+                QVERIFY2(!s.contains("语句") && !s.contains("数据库操作失败"), qPrintable(s));
+            if (count("Jb_CarData") == before) {
+                QCOMPARE(p->shown.size(), size_t(1));
+                continue;
+            }
+            QVERIFY2(p->shown.empty(), qPrintable(p->Texts().join(" | ")));
+            TWjQuery row;
+            t->db().SelectTable("select * from Jb_CarData where Wx_CarData_Id=(select max(Wx_CarData_Id) from Jb_CarData)", row);
+            for (auto it = held.begin(); it != held.end(); ++it)  // the plate as the editor normalises it
+                QVERIFY2(row.FieldByName(it.key()).AsString()
+                             == (it.key() == "RegiCode" ? BxLogic::NormalizePlate(it.value()) : it.value()),
+                         qPrintable(it.key()));
+        }
+        QCOMPARE(count("Jb_CarData"), 3 + 4);
     }
 
     // A new policy: lines through the line editor and the F3 item pick, edited and

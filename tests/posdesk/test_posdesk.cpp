@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -320,6 +321,82 @@ private slots:
         QCOMPARE(int(p->shown[0].kind), int(TWjPrompter::Kind::Warning));
         QCOMPARE(w->edCode->text().isEmpty(), !codeKept);
         QCOMPARE(w->edNum->text(), quantity);
+    }
+
+    // Hostile text at the counter: codes typed (an input method commits the text) or
+    // standing in the input, prices and quantities of the current line. Each row sells
+    // what the code names or is refused with one message; what was sold is stored
+    // exactly at the payment and nothing else is.
+    void hostileInputAtTheCounter()
+    {
+        const QString wide = QString::fromUcs4(U"\U00020000");
+        const QString none = QStringLiteral("对不起，库存中没有该商品资料！");
+        const QString invalid = QStringLiteral("输入的文字中含有无效字符（空字符或残缺的字符），操作已取消，没有保存任何内容。请检查输入后重试。");
+        auto w = window();
+        struct Code { QString text; bool typed; int lines; QString message; };
+        const Code codes[] = {
+            {QString("69") + QChar(0) + "01", true, 1, {}},     // dropped as typed: 6901
+            {"6901" + QString(QChar(0xD800)), true, 2, {}},
+            {QString("69") + QChar(0) + "01", false, 2, invalid},  // standing in the input: refused
+            {"7004" + QString(QChar(0xDC00)), false, 2, invalid},
+            {"\\", true, 2, none},
+            {"69%", true, 2, none},
+            {"6_01", true, 2, none},
+            {"%1", true, 2, none},
+            {"6901'--", true, 2, none},
+            {"/*6901*/", true, 2, none},
+            {wide + "6901", true, 2, none},
+            {QString(10240, '6'), true, 2, none},
+            {"7004", true, 3, {}},
+        };
+        for (const Code &c : codes) {
+            p->Clear();
+            w->edCode->clear();
+            if (c.typed) {
+                QInputMethodEvent im;
+                im.setCommitString(c.text);
+                QCoreApplication::sendEvent(w->edCode, &im);
+            } else {
+                w->edCode->setText(c.text);
+            }
+            key(w->edCode, Qt::Key_Return);
+            QVERIFY2(w->Ticket()->LineCount() == c.lines, qPrintable(c.text.left(20)));
+            QCOMPARE(p->Texts(), c.message.isEmpty() ? QStringList() : QStringList({c.message}));
+        }
+        struct Edit { QString quantity, price; bool taken; QString message; };
+        const Edit edits[] = {
+            {"1e3", "1", false, "数量必须是数字！"},
+            {"inf", "1", false, "数量必须是数字！"},
+            {"99999999999", "1", false, "数量必须是数字！"},
+            {"1", "1e999", false, "单价必须是数字！"},
+            {"1", "99999999999999999999", false, "单价必须是数字！"},
+            {"1", "1.23456", false, "单价必须是数字！"},
+            {"1", "5'", false, "单价必须是数字！"},
+            {"1", "-", false, "单价必须是数字！"},
+            {"2.5", "12.3456", true, {}},
+        };
+        for (const Edit &e : edits) {
+            p->Clear();
+            QCOMPARE(w->Ticket()->EditCurrent(e.quantity, e.price), e.taken);
+            QCOMPARE(p->Texts(), e.message.isEmpty() ? QStringList() : QStringList({e.message}));
+        }
+        QCOMPARE(count("select count(*) from Yw_Pos_SaHead"), 0);
+        p->Clear();
+        QVERIFY(payWith(w.get(), "", false));
+        QVERIFY2(p->shown.empty(), qPrintable(p->Texts().join(" | ")));
+        QCOMPARE(count("select count(*) from Yw_Pos_SaHead"), 1);
+        TWjQuery q;
+        t->db().SelectTable("select g.GoodsNo,d.SaNum1,d.SaNum2,d.SaNum3,d.Sa_Price1,d.Sa_Price2,d.Sa_Price3 from Yw_Pos_SaDetail d "
+                            "join Jb_Goods g on g.Goods_Id=d.GoodsId_Sa order by d.Xh_SaDetail", q);
+        QStringList stored;
+        for (q.First(); !q.Eof(); q.Next()) {
+            QStringList v;
+            for (int i = 0; i < q.FieldCount(); ++i)
+                v << (i == 0 ? q.Fields(i).AsString() : Currency::FromVariant(q.Fields(i).Value()).ToString());
+            stored << v.join('/');
+        }
+        // The bottles of oil as scanned; the edit went to the current line, the last one.
+        QCOMPARE(stored, QStringList({"G001/0/1/0/0/35.5/0", "G001/0/1/0/0/35.5/0", "G004/2.5/0/0/12.3456/0/0"}));
     }
 
     void lineKeysDeleteClearAndMove()
@@ -672,6 +749,43 @@ private slots:
         t->db().SetStatementFilter({});
         QVERIFY(payWith(w.get(), "50", false));
         QCOMPARE(value("select Sa_AutoNum from Yw_Pos_SaHead"), QString("XP0001"));
+    }
+
+    // A payment or a hold is stored even when the next ticket cannot be opened right
+    // after it (the database busy): the receipt prints, the payment dialog closes, the
+    // cashier reads why no new number is shown, and the next scan opens the ticket.
+    void storedSaleStandsWhenTheNextTicketCannotOpen()
+    {
+        auto w = window();
+        auto failNumbers = [&](bool on) {
+            t->db().SetStatementFilter([on](const QString &sql) { return !on || !sql.startsWith("update WJ_SYS_BH"); });
+        };
+        scan(w.get(), "6901");
+        failNumbers(true);
+        p->Clear();
+        QVERIFY(payWith(w.get(), "50"));
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(count("select count(*) from Yw_Pos_SaHead where Sa_AutoNum='XP0001'"), 1);
+        QVERIFY(written().size() > WjPort::DrawerPulse().size());  // the receipt
+        QCOMPARE(p->shown.size(), size_t(1));
+        QVERIFY2(p->Last().startsWith(QStringLiteral("新的小票未能打开：数据库暂时无法使用")), qPrintable(p->Last()));
+        QVERIFY(!w->Ticket()->Ready());
+
+        failNumbers(false);
+        scan(w.get(), "7004");
+        QCOMPARE(w->edBillNo->text(), QString("XP0002"));
+        failNumbers(true);
+        p->Clear();
+        p->answers = {true};
+        key(w->edCode, Qt::Key_PageUp);
+        QCOMPARE(count("select count(*) from Yw_Pos_Gd where SaMainBh='XP0002'"), 1);
+        QCOMPARE(p->Texts().size(), 2);  // the question, then why no new ticket
+        QVERIFY(p->Last().startsWith(QStringLiteral("新的小票未能打开")));
+        QCOMPARE(w->Ticket()->LineCount(), 0);
+        failNumbers(false);
+        scan(w.get(), "6901");
+        QCOMPARE(w->edBillNo->text(), QString("XP0003"));
+        QCOMPARE(w->Ticket()->LineCount(), 1);
     }
 
     // A barcode two goods carry (stored before barcodes were unique) is not sold as

@@ -3,17 +3,49 @@
 #include "wjencrypt.h"
 #include "wjpath.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QDirIterator>
 #include <QFile>
 #include <QUuid>
 
-ScriptedPrompter::ScriptedPrompter() { m_previous = SetPrompter(this); }
-ScriptedPrompter::~ScriptedPrompter() { SetPrompter(m_previous); }
-
 namespace {
 bool inTransaction() { return CurDBAction && CurDBAction->InTransaction(); }
+
+// A modal window that comes up while the program holds a transaction waits for the
+// user with every other workstation locked out, just as a message box would: every
+// test that drives windows fails at once when one does.
+class ModalInTransactionTrap : public QObject
+{
+public:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType() && inTransaction()
+            && o->property("windowModality").toInt() != Qt::NonModal)
+            qFatal("a modal window (%s \"%s\") was shown while a database transaction was open",
+                   o->metaObject()->className(), qPrintable(o->property("windowTitle").toString()));
+        return false;
+    }
+};
+
+void installModalTrap()
+{
+    static ModalInTransactionTrap *trap = nullptr;
+    if (!trap && QCoreApplication::instance()) {
+        trap = new ModalInTransactionTrap;
+        trap->setParent(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(trap);
+    }
+}
 } // namespace
+
+ScriptedPrompter::ScriptedPrompter()
+{
+    m_previous = SetPrompter(this);
+    installModalTrap();
+}
+ScriptedPrompter::~ScriptedPrompter() { SetPrompter(m_previous); }
 
 bool ScriptedPrompter::Show(Kind kind, const QString &caption, const QString &text)
 {
@@ -128,6 +160,7 @@ void copyTree(const QString &from, const QString &to)
 
 TestDatabase::TestDatabase(bool upgrade, bool demo)
 {
+    installModalTrap();
     m_prevDb = CurDBAction;
     m_prevCzy = CurCzy;
     const QString shipped = qEnvironmentVariable("WJ_PROGRAM_DIR");

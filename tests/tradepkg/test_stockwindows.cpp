@@ -147,6 +147,11 @@ private slots:
         QTest::newRow("empty finds empty") << "''" << "" << true << true << QStringList{"H01:5,0,0", ":7,1,0"};
         QTest::newRow("blank finds null") << "null" << "  " << true << true << QStringList{"H01:5,0,0", "(null):7,1,0"};
         QTest::newRow("empty, none yet") << "" << "" << true << false << QStringList{"H01:5,0,0", ":7,1,0"};
+        // Typed text is found as typed: a place holder or a quote in the batch is no part
+        // of the statement.
+        QTest::newRow("batch with a place holder") << "'A%3'" << "A%3" << true << true << QStringList{"H01:5,0,0", "A%3:7,1,0"};
+        QTest::newRow("batch with quote and marker") << "'O''K -- %1'" << "O'K -- %1" << true << true
+                                                     << QStringList{"H01:5,0,0", "O'K -- %1:7,1,0"};
     }
     void existingBatch()
     {
