@@ -257,16 +257,16 @@ private slots:
         db.ExecuteSQL("insert into Yw_InDetail(InDetail_Id,InMain_Id,Xh_Indetail,GoodsId_In,Pc,InNum1,InNum2,InNum3) values(1,1,1,3,'',4,0,0)");
         listOf("select * from Yw_InHead");
         jxc->Sh_In();
-        QCOMPARE(stock(3), QStringList{":4,0,0"});
+        QCOMPARE(stock(3), QStringList{"(null):4,0,0"});
         QCOMPARE(added("轮胎", "备胎(LT0002)", "", {"10"}), QStringList{kAsk});
-        QCOMPARE(stock(3), QStringList{":10,0,0"});
+        QCOMPARE(stock(3), QStringList{"(null):10,0,0"});
 
         db.ExecuteSQL("insert into Yw_ScHead(ScHead_ID,Sc_AutoNum,ScFlag) values(1,'SC1',0)");
         db.ExecuteSQL("insert into Yw_ScDetail(ScDetail_Id,ScMain_Id,Xh_Scdetail,GoodsId_Sc,ScNum1,ScNum2,ScNum3) values(1,1,1,3,2,0,0)");
         db.ExecuteSQL("insert into Yw_ScDetail(ScDetail_Id,ScMain_Id,Xh_Scdetail,GoodsId_Sc,ScNum1,ScNum2,ScNum3) values(2,1,2,4,2,0,0)");
         listOf("select * from Yw_ScHead");
         jxc->Sh_Sc();
-        QCOMPARE(stock(3), QStringList{":12,0,0"});
+        QCOMPARE(stock(3), QStringList{"(null):12,0,0"});
         QCOMPARE(stock(4), QStringList{"(null):2,0,0"});
         QCOMPARE(added("轮胎", "内胎(LT0003)", "", {"5"}), QStringList{kAsk});
         QCOMPARE(stock(4), QStringList{"(null):5,0,0"});
