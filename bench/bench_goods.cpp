@@ -222,12 +222,14 @@ int main(int argc, char **argv)
             delete w;
 
             // The editor's save: a new goods with three units, prices and barcodes; once
-            // without a list (as "添加新商品" opens it), once over the whole goods list.
+            // without a list (as "添加新商品" opens it), once over the goods list as the
+            // goods list window holds it (paged by key), which the save rereads and positions.
             for (bool withList : {false, true}) {
                 TWjQuery list;
                 TWjBx_Goods goods;
                 if (withList) {
                     goods.SetWjQuery(&list);
+                    list.SetPaged(QStringLiteral("Goods_Id"));
                     db.SelectTable("select * from V_Jb_Goods", list);
                 }
                 double saved = 0;
@@ -269,9 +271,8 @@ int main(int argc, char **argv)
     keyFirst.print("keystroke 滤 (10% of names match) to first screen");
     keyRare.print("keystroke 7 of 43217 (few match, whole table) to screen");
     save.print("goods editor save (row, number, 3 barcodes) to closed");
-    saveList.print("goods editor save + reread/position 100000-row list");
-    std::printf("memory: resident with the search window first open %.1f MB; peak %.1f MB (the editor's save over the\n"
-                "        whole goods list reads all of its rows to position the list on the new goods)\n",
+    saveList.print("goods editor save + reread/position 100000-row paged list");
+    std::printf("memory: resident with the search window first open %.1f MB; peak %.1f MB\n",
                 rssOpen, memoryMb("VmHWM:"));
     std::fflush(stdout);
     return 0;

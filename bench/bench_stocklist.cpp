@@ -6,10 +6,11 @@
 //     first page and the row count, for the stock list and the goods list statements;
 //   - a search keystroke: "包含" and "开头是" on the goods name, a common and a rare
 //     value, the condition built by the search bar's own rules; the count alone;
-//   - the goods search window's reading (not paged: on SQLite the statement's first
-//     rows, on PostgreSQL its whole result, as the driver takes it);
+//     the goods search window reads its list the same way (paged by Goods_Id);
 //   - the same first screen and keystroke over the view of schema step 2, which grouped
-//     every stock row of the shop first.
+//     every stock row of the shop first, and a whole-result read of it (as the search
+//     window read before it was paged: on SQLite the statement's first rows, on
+//     PostgreSQL its whole result, as the driver takes it).
 // Each figure is the median of several runs beside its floor: the very statements the
 // dataset ran, run straight on the driver's own interface (the SQLite C API, libpq) and
 // every value of their rows read as text. ratio = figure / floor.
@@ -200,7 +201,7 @@ Line count(TDBAction &db, const Floor &floor, const QString &sql, int rounds)
     return l;
 }
 
-// The search window's reading: a dataset that is not paged. On SQLite it reads the
+// A dataset that is not paged, as the search window read before. On SQLite it reads the
 // first rows of the statement as they are shown; on PostgreSQL the driver takes the
 // whole result at once, and so does the floor there.
 Line firstRows(TDBAction &db, const Floor &floor, const QString &sql, int rounds)
@@ -259,11 +260,10 @@ void measure(TDBAction &db, const char *label)
         const QString sql = condition(stock, op, value);
         print(label, QString("keystroke %1 \"%2\": first screen (page + count)").arg(op, value), pagedScreen(db, floor, sql, rounds));
         print(label, QString("keystroke %1 \"%2\": count alone").arg(op, value), count(db, floor, sql, rounds));
-        print(label, QString("search window %1 \"%2\": opened").arg(op, value), firstRows(db, floor, sql, 3));
     }
     const QString before = QString(all).replace("V_Yw_KcData", "V_Yw_KcData_Step2");
     print(label, "step-2 view: stock list first screen", pagedScreen(db, floor, before, 3));
-    print(label, "step-2 view: search window opened", firstRows(db, floor, before, 1));
+    print(label, "step-2 view: whole result read (search window unpaged)", firstRows(db, floor, before, 1));
     const QString beforeKey = QString(condition(stock, QStringLiteral("包含"), QStringLiteral("滤"))).replace("V_Yw_KcData", "V_Yw_KcData_Step2");
     print(label, "step-2 view: keystroke 包含 \"滤\" first screen", pagedScreen(db, floor, beforeKey, 3));
 }

@@ -74,6 +74,9 @@ TfrmBxSer_Base::TfrmBxSer_Base(TDBAction &db, const QString &caption, const QStr
     m_rightLayout = new QVBoxLayout(m_right);
     m_rightLayout->setContentsMargins(0, 0, 0, 0);
     dbgGoods = named<TWjDBGrid>(m_right, "dbgGoods");
+    // Both goods views hold one row per goods: the list reads its pages by that key,
+    // so a search answers with its first screen however many goods match.
+    m_goods->SetPaged(QStringLiteral("Goods_Id"));
     dbgGoods->SetDataSet(m_goods);
     m_rightLayout->addWidget(dbgGoods, 3);
     dbgSelected = new TWjDBGrid(this);  // placed by the window

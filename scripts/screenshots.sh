@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots under Xvfb, on a fresh demo database in a copy of the
 # program folder: ShopMain with two of its docked list windows (sales with the lines of
-# the current sale, and who owes what) and PosDesk selling a scanned barcode.
+# the current sale, and who owes what), its goods list, and PosDesk selling a scanned
+# barcode.
 #   bash scripts/screenshots.sh [build folder] [output folder]
+# With WJ_SHOTS_PGPORT set (and WJ_SHOTS_PGHOST, WJ_SHOTS_PGDATABASE, WJ_SHOTS_PGUSER,
+# defaults 127.0.0.1, shop, postgres) the programs run on that PostgreSQL server instead.
 # Needs Xvfb, xdotool and ImageMagick's import (installed when missing, as root).
 set -eu
 BUILD=${1:-build}
@@ -42,6 +45,18 @@ cleanup() {
 trap cleanup EXIT
 sleep 1
 PASSWORD=demo1234
+if [ -n "${WJ_SHOTS_PGPORT:-}" ]; then
+  python3 - "$WORK/bin/sys/WjOptions.ini" <<PY
+import re, sys
+path = sys.argv[1]
+text = open(path, encoding='utf-8').read()
+text = re.sub(r'(?m)^TAG=.*$', 'TAG=1', text, count=1)
+for key, value in (('Host', '${WJ_SHOTS_PGHOST:-127.0.0.1}'), ('Port', '$WJ_SHOTS_PGPORT'),
+                   ('Database', '${WJ_SHOTS_PGDATABASE:-shop}'), ('User', '${WJ_SHOTS_PGUSER:-postgres}')):
+    text = re.sub(r'(?m)^%s=.*$' % key, '%s=%s' % (key, value), text, count=1)
+open(path, 'w', encoding='utf-8').write(text)
+PY
+fi
 
 # Sets the item ShopMain opens at start (the navigation file's [开始启动]).
 start_item() {
@@ -94,7 +109,13 @@ xdotool mousemove 1108 65 click 1; sleep 1
 import -window root "$OUT/shopmain-receivables.png"
 stop_app
 
-# 3. PosDesk: a scanned barcode on the ticket.
+# 3. 商品档案: the goods list with type, units, prices and stock.
+start_item 0 商品档案
+shop; login; sleep 4
+import -window root "$OUT/shopmain-goods.png"
+stop_app
+
+# 4. PosDesk: a scanned barcode on the ticket.
 (cd "$WORK/bin" && ./PosDesk >/dev/null 2>&1) &
 APP=$!
 wait_window "操作员登录"; sleep 1

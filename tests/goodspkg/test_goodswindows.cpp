@@ -1003,6 +1003,34 @@ private slots:
             QCOMPARE(w->dbgGoods->Columns().value(1).caption, QString("品名"));
         });
     }
+
+    // A shop with many goods: the window reads the first page of a search, not every
+    // match; the count is the database's, and a goods far down the list is picked as
+    // on the first screen.
+    void searchWindowReadsPagesOfManyGoods()
+    {
+        shopData();
+        db().ExecuteSQL("with recursive n(i) as (select 1 union all select i+1 from n where i<1200) "
+                        "insert into Jb_Goods(Goods_Id,TypeId_Goods,GoodsNo,GoodsName,Unit1) "
+                        "select 100+i,2,'LX'||i,'机油滤芯'||i,'个' from n");
+        auto lines = lineSet("Yw_InDetail", "InDetail_Id", "InMain_Id", "Xh_Indetail", "GoodsId_In", "5");
+        runSearch(lines->DataSet(), "5", "商品属性", "进货商品资料", "select * from V_Jb_Goods", "1", [&](TfrmBxSer_Mui_Tv *w) {
+            QCOMPARE(w->Goods()->RecordCount(), 1203);
+            QCOMPARE(w->Goods()->PagesRead(), 1);
+            typeText(w->edValue, "滤芯");
+            QCOMPARE(w->Goods()->RecordCount(), 1200);
+            QVERIFY(w->Goods()->PagesHeld() < 3);
+            QCOMPARE(w->Goods()->FieldByName("GoodsName").AsString(), QString("机油滤芯1"));
+            const int last = w->Goods()->RecordCount() - 1;
+            QCOMPARE(w->Goods()->Value(last, w->Goods()->FieldIndex("GoodsName")).toString(), QString("机油滤芯1200"));
+            doubleClickRow(w->dbgGoods, last);
+            QCOMPARE(w->lbName[0]->text(), QString("机油滤芯1200"));
+            click(w->btnAdd);
+            QCOMPARE(lines->DataSet()->RecordCount(), 1);
+            QCOMPARE(lines->DataSet()->FieldByName("GoodsId_In").AsString(), QString("1300"));
+            click(w->btnOk);
+        });
+    }
 };
 
 QTEST_MAIN(TestGoodsWindows)
