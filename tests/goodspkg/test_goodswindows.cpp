@@ -362,7 +362,9 @@ private slots:
             QVERIFY(f->edGoodsNo->isReadOnly());
             QVERIFY(!(f->edGoodsNo->focusPolicy() & Qt::TabFocus));  // skipped by Tab and Enter
             QCOMPARE(f->edGoodsNo->palette().color(QPalette::Base), f->palette().color(QPalette::Window));
+            f->edGoodsName->setFocus();
             click(f->btnSave);
+            QVERIFY(f->focusWidget() == f->cbType || f->cbType->isAncestorOf(f->focusWidget()));  // led to the type
             pickType(f, "刹车片");
             QCOMPARE(f->edTypeId->text(), QString("2"));
             QCOMPARE(f->edGoodsNo->text(), QString("SCP001"));
