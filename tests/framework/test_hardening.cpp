@@ -473,6 +473,27 @@ private slots:
         QCOMPARE(t->czy().CheckPassword(kAdmin, "old pw"), TWjCzy::CheckResult::Ok);
         QCOMPARE(stored(), upgraded);  // replaced once
         QCOMPARE(t->czy().CheckPassword(kAdmin, "old pw "), TWjCzy::CheckResult::WrongPassword);
+
+        // Another workstation sets a new password between this check and its upgrade:
+        // the new password stands, and the old one still logs in this once.
+        db().ExecuteSQL("update WJ_SYS_CZY set CZYPASSWORD=" + TDBAction::QuotedStr(legacy));
+        auto other = t->OpenSecond();
+        TWjCzy otherCzy;
+        otherCzy.SetDb(other.get());
+        bool changed = false;
+        db().SetStatementFilter([&](const QString &sql) {
+            if (!changed && sql.startsWith("update WJ_SYS_CZY set CZYPASSWORD=") && sql.contains(" and CZYPASSWORD=")) {
+                changed = true;
+                otherCzy.SetPassword(kAdmin, "new pw");
+            }
+            return true;
+        });
+        QCOMPARE(t->czy().CheckPassword(kAdmin, "old pw"), TWjCzy::CheckResult::Ok);
+        db().SetStatementFilter(nullptr);
+        QVERIFY(changed);
+        QVERIFY(stored() != legacy);
+        QCOMPARE(t->czy().CheckPassword(kAdmin, "new pw"), TWjCzy::CheckResult::Ok);
+        QCOMPARE(t->czy().CheckPassword(kAdmin, "old pw"), TWjCzy::CheckResult::WrongPassword);
     }
 
     void wrongPasswordsInARowMakeTheNextTryWait()
