@@ -61,24 +61,6 @@ public:
     }
 };
 
-// The cells of the first sheet of a workbook: "B2" -> text.
-QMap<QString, QString> sheetCells(const QString &xlsx)
-{
-    QProcess p;
-    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
-    p.waitForFinished(30000);
-    QXmlStreamReader x(p.readAllStandardOutput());
-    QMap<QString, QString> cells;
-    QString ref;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement() && x.name() == u"c")
-            ref = x.attributes().value("r").toString();
-        if (x.isStartElement() && (x.name() == u"v" || x.name() == u"t"))
-            cells[ref] = x.readElementText();
-    }
-    return cells;
-}
 
 using ShowFn = std::intptr_t (*)(std::intptr_t, QWidget *);
 using FreeFn = std::intptr_t (*)(std::intptr_t);
@@ -450,7 +432,7 @@ private slots:
         WjFileDialog::SetSaveChooser([&](QWidget *, const QString &, const QString &, const QString &, QString *) { return xlsx; });
         w->Click("导出");
         QCOMPARE(p->Texts(), QStringList{QString("已导出 3 行资料到：\n%1").arg(xlsx)});
-        const QMap<QString, QString> cells = sheetCells(xlsx);
+        const QMap<QString, QString> cells = XlsxCells(xlsx);
         QCOMPARE(cells.value("A1"), QString("商品类型"));
         QCOMPARE(cells.value("C1"), QString("商品名称"));
         QCOMPARE(cells.value("M1"), QString("库存"));

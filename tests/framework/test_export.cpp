@@ -17,15 +17,6 @@
 
 namespace {
 
-QByteArray unzip(const QString &xlsx, const QString &member)
-{
-    QProcess p;
-    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, member});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return p.readAllStandardOutput();
-}
-
 // A worksheet as a reader sees it: cell text (inline strings and numbers), each cell's
 // number format, the frozen pane and the column widths.
 struct Sheet {
@@ -41,7 +32,7 @@ Sheet readSheet(const QString &xlsx, int n = 1)
     // Styles: cell format index -> number format code.
     QMap<int, QString> codes{{0, QStringLiteral("General")}, {14, QStringLiteral("m/d/yyyy")}};
     QList<int> xfFormat;
-    QXmlStreamReader st(unzip(xlsx, QStringLiteral("xl/styles.xml")));
+    QXmlStreamReader st(ZipMember(xlsx, QStringLiteral("xl/styles.xml")));
     bool inXfs = false;
     while (!st.atEnd()) {
         st.readNext();
@@ -55,7 +46,7 @@ Sheet readSheet(const QString &xlsx, int n = 1)
             xfFormat << st.attributes().value("numFmtId").toInt();
     }
     Sheet s;
-    QXmlStreamReader x(unzip(xlsx, QStringLiteral("xl/worksheets/sheet%1.xml").arg(n)));
+    QXmlStreamReader x(ZipMember(xlsx, QStringLiteral("xl/worksheets/sheet%1.xml").arg(n)));
     QString ref;
     while (!x.atEnd()) {
         x.readNext();

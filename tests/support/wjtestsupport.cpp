@@ -8,6 +8,8 @@
 #include <QEvent>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
+#include <QXmlStreamReader>
 #include <QUuid>
 
 namespace {
@@ -220,4 +222,28 @@ void TestDatabase::LoginAdmin()
     static const QString stored = TWjEncrypt::HashPassword(QStringLiteral("admin"));
     m_db->ExecuteSQL(QStringLiteral("update WJ_SYS_CZY set CZYPASSWORD=%1 where CZYNAME='系统管理员'").arg(TDBAction::QuotedStr(stored)));
     m_czy->BecomeOperator(QStringLiteral("系统管理员"));
+}
+
+QByteArray ZipMember(const QString &zip, const QString &member)
+{
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, member});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return p.readAllStandardOutput();
+}
+
+QMap<QString, QString> XlsxCells(const QString &xlsx, int sheet)
+{
+    QMap<QString, QString> cells;
+    QXmlStreamReader x(ZipMember(xlsx, QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet)));
+    QString ref;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == u"c")
+            ref = x.attributes().value("r").toString();
+        if (x.isStartElement() && (x.name() == u"v" || x.name() == u"t"))
+            cells[ref] = x.readElementText();
+    }
+    return cells;
 }

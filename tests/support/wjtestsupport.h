@@ -10,6 +10,7 @@
 #include "wjdbaction.h"
 #include "wjprompter.h"
 
+#include <QMap>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
@@ -60,6 +61,12 @@ public:
 };
 
 // Database kind under test.
+// A member of a zip file (an exported workbook) through `unzip -p`; empty when it fails.
+QByteArray ZipMember(const QString &zip, const QString &member);
+// The cells of a workbook's worksheet n as a reader sees them: "B2" -> text (inline
+// strings and numbers).
+QMap<QString, QString> XlsxCells(const QString &xlsx, int sheet = 1);
+
 QString TestDbName();          // "sqlite" or "postgres"
 bool TestDbAvailable();        // false when postgres is asked for but not configured
 TWjDbConfig TestDbConfig(const QString &programDir);

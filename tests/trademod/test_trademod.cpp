@@ -34,29 +34,6 @@
 #include <QtTest>
 
 namespace {
-QByteArray unzip(const QString &xlsx, const QString &member)
-{
-    QProcess p;
-    p.start("unzip", {"-p", xlsx, member});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return p.readAllStandardOutput();
-}
-// The text of the cells of the first worksheet: "A1" -> text (inline strings, numbers).
-QMap<QString, QString> sheetCells(const QString &xlsx)
-{
-    QMap<QString, QString> cells;
-    QXmlStreamReader x(unzip(xlsx, "xl/worksheets/sheet1.xml"));
-    QString ref;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement() && x.name() == u"c")
-            ref = x.attributes().value("r").toString();
-        if (x.isStartElement() && (x.name() == u"v" || x.name() == u"t"))
-            cells[ref] = x.readElementText();
-    }
-    return cells;
-}
 } // namespace
 
 class TestTradeMod : public QObject
@@ -233,7 +210,7 @@ private slots:
         const QString xlsx = out.path() + "/sales.xlsx";
         WjFileDialog::SetSaveChooser([&](QWidget *, const QString &, const QString &, const QString &, QString *) { return xlsx; });
         w->Click("导出");
-        const QMap<QString, QString> cells = sheetCells(xlsx);
+        const QMap<QString, QString> cells = XlsxCells(xlsx);
         QCOMPARE(cells.value("A1"), QString("销售单号"));
         QCOMPARE(cells.value("A2"), w->List()->FieldByName("Sa_AutoNum").AsString());  // newest first, as listed
         QVERIFY(cells.contains(QString("A%1").arg(w->List()->RecordCount() + 1)));
