@@ -531,9 +531,12 @@ bool TWjQuery::Locate(const QString &field, const QVariant &value, int options)
                 return false;
             keyLit = keyLiteral(k);
         }
-        const int pos = pagedPosition(keyLit);
-        if (pos < 0)
+        const PagedAnchor a = pagedAnchor(keyLit);
+        if (!a.found)
             return false;
+        const int pos = pagedCountBefore(a);
+        if (!a.before.isEmpty() && pos >= m_pageSize && m_paged->pages.find(pos / m_pageSize) == m_paged->pages.end())
+            pagedLoadAround(pos, keyLit, a);
         pagedMoveTo(pos);
         return true;
     }
@@ -911,15 +914,17 @@ QString TWjQuery::keyLiteral(const QVariant &v) const
     return ok ? t : TDBAction::QuotedStr(t);
 }
 
-QString TWjQuery::pagedOrder(const QString &alias) const
+QString TWjQuery::pagedOrder(const QString &alias, bool reversed) const
 {
+    // Reversed, every term turns round, nulls included (both databases place them by
+    // the direction), so the rows come in exactly the opposite order.
     const TWjDialect &d = Connection()->Dialect();
     QStringList parts;
     for (const PagedState::Term &t : std::as_const(m_paged->order)) {
         const QString c = alias + QLatin1Char('.') + WjSql::Ident(t.column);
-        parts << (t.numeric ? d.NumericExpr(c) : c) + (t.desc ? QStringLiteral(" desc") : QString());
+        parts << (t.numeric ? d.NumericExpr(c) : c) + (t.desc != reversed ? QStringLiteral(" desc") : QString());
     }
-    parts << alias + QLatin1Char('.') + m_pagedKey + (m_paged->keyDesc ? QStringLiteral(" desc") : QString());
+    parts << alias + QLatin1Char('.') + m_pagedKey + (m_paged->keyDesc != reversed ? QStringLiteral(" desc") : QString());
     return parts.join(QStringLiteral(","));
 }
 
@@ -938,14 +943,11 @@ QString TWjQuery::ListSQL() const
     return QStringLiteral("select * from (%1) wj_l order by %2").arg(m_paged->base, pagedOrder(QStringLiteral("wj_l")));
 }
 
-void TWjQuery::pagedLoad(int page) const
+void TWjQuery::pagedRead(QSqlQuery &q, QVector<QVector<QVariant>> &rows) const
 {
     auto *self = const_cast<TWjQuery *>(this);
-    PagedState &p = *m_paged;
-    auto q = std::make_unique<QSqlQuery>();
-    Connection()->RunQuery(pagedPageSql(qint64(page) * m_pageSize, m_pageSize), *q);
     if (m_fields.isEmpty()) {
-        const QSqlRecord rec = q->record();
+        const QSqlRecord rec = q.record();
         for (int i = 0; i < rec.count(); ++i) {
             self->m_fields << rec.fieldName(i);
             self->m_types << QMetaType::Type(rec.field(i).metaType().id());
@@ -953,16 +955,19 @@ void TWjQuery::pagedLoad(int page) const
         self->m_calc = QVector<bool>(m_fields.size(), false);
     }
     const int n = int(m_fields.size());
-    QVector<QVector<QVariant>> rows;
-    rows.reserve(m_pageSize);
-    while (q->next()) {
+    while (q.next()) {
         QVector<QVariant> r(n);
         for (int i = 0; i < n; ++i)
-            r[i] = normalise(q->value(i), m_types.value(i));
+            r[i] = normalise(q.value(i), m_types.value(i));
         rows.append(std::move(r));
     }
-    q->finish();
-    ++self->m_pagesRead;
+    q.finish();
+}
+
+void TWjQuery::pagedStore(int page, QVector<QVector<QVariant>> rows) const
+{
+    PagedState &p = *m_paged;
+    ++const_cast<TWjQuery *>(this)->m_pagesRead;
     p.pages[page] = std::move(rows);
     p.lru.remove(page);
     p.lru.push_front(page);
@@ -971,6 +976,51 @@ void TWjQuery::pagedLoad(int page) const
         p.pages.erase(p.lru.back());
         p.lru.pop_back();
     }
+}
+
+void TWjQuery::pagedLoad(int page) const
+{
+    QSqlQuery q;
+    Connection()->RunQuery(pagedPageSql(qint64(page) * m_pageSize, m_pageSize), q);
+    QVector<QVector<QVariant>> rows;
+    rows.reserve(m_pageSize);
+    pagedRead(q, rows);
+    pagedStore(page, std::move(rows));
+}
+
+// The page holding row `index`, which is the row `keyLit`, read from that row outwards
+// along the index (the rows before it backwards, then the rest) instead of skipping
+// every row before the page. False when the two reads do not give the page whole (the
+// page reaches rows without a value in the order's column, or the list changed
+// meanwhile): the caller then reads the page by its place.
+bool TWjQuery::pagedLoadAround(int index, const QString &keyLit, const PagedAnchor &a) const
+{
+    const PagedState &p = *m_paged;
+    const int page = index / m_pageSize;
+    const int before = index - page * m_pageSize;
+    const int from = int(qMin<qint64>(m_pageSize - before, p.total - index));
+    TDBAction *db = Connection();
+    QVector<QVector<QVariant>> rows;
+    rows.reserve(m_pageSize);
+    if (before > 0) {
+        QSqlQuery q;
+        db->RunQuery(QStringLiteral("select * from (%1) wj_a where %2 order by %3 limit %4")
+                         .arg(p.base, a.before, pagedOrder(QStringLiteral("wj_a"), true), QString::number(before)),
+                     q);
+        pagedRead(q, rows);
+        if (rows.size() != before)
+            return false;
+        std::reverse(rows.begin(), rows.end());
+    }
+    QSqlQuery q;
+    db->RunQuery(QStringLiteral("select * from (%1) wj_a where %2 order by %3 limit %4")
+                     .arg(p.base, a.from, pagedOrder(QStringLiteral("wj_a")), QString::number(from)),
+                 q);
+    pagedRead(q, rows);
+    if (rows.size() != before + from || keyLiteral(rows[before].value(p.keyCol)) != keyLit)
+        return false;
+    pagedStore(page, std::move(rows));
+    return true;
 }
 
 const QVector<QVariant> *TWjQuery::pagedRow(int row) const
@@ -1011,8 +1061,9 @@ void TWjQuery::pagedMoveTo(int index)
     scrolled();
 }
 
-int TWjQuery::pagedPosition(const QString &keyLit) const
+TWjQuery::PagedAnchor TWjQuery::pagedAnchor(const QString &keyLit) const
 {
+    PagedAnchor a;
     TDBAction *db = Connection();
     const TWjDialect &d = db->Dialect();
     const QString key = m_pagedKey;
@@ -1026,7 +1077,8 @@ int TWjQuery::pagedPosition(const QString &keyLit) const
     QSqlQuery q;
     db->RunQuery(QStringLiteral("select %1 from (%2) wj_x where wj_x.%3=%4").arg(cols.join(QLatin1Char(',')), base, key, keyLit), q);
     if (!q.next())
-        return -1;
+        return a;
+    a.found = true;
     QVector<QVariant> v;
     for (int i = 0; i < order.size(); ++i)
         v << normalise(q.value(i), QMetaType::Type(q.record().field(i).metaType().id()));
@@ -1045,27 +1097,28 @@ int TWjQuery::pagedPosition(const QString &keyLit) const
             return d.NumberLiteral(c.ToString());
         return TDBAction::QuotedStr(textOf(x));
     };
-    const QString keyBefore = QStringLiteral("wj_a.%1%2%3").arg(key, m_paged->keyDesc ? QStringLiteral(">") : QStringLiteral("<"), keyLit);
-    QString pred;
+    const bool keyDesc = m_paged->keyDesc;
     if (order.isEmpty()) {
-        pred = keyBefore;
-    } else if (order.size() == 1 && !order[0].numeric && order[0].desc == m_paged->keyDesc && !v[0].isNull()) {
+        a.pred = a.before = QStringLiteral("wj_a.%1%2%3").arg(key, keyDesc ? QStringLiteral(">") : QStringLiteral("<"), keyLit);
+        a.from = QStringLiteral("wj_a.%1%2%3").arg(key, keyDesc ? QStringLiteral("<=") : QStringLiteral(">="), keyLit);
+    } else if (order.size() == 1 && !order[0].numeric && order[0].desc == keyDesc && !v[0].isNull()) {
         // One column in the key's direction: a row-value comparison an index on the
         // column answers; rows without a value come before it where nulls lead.
         const PagedState::Term &t = order[0];
         const bool nullsFirst = t.desc ? !d.NullsSortFirst() : d.NullsSortFirst();
-        pred = QStringLiteral("(wj_a.%1,wj_a.%2)%3(%4,%5)")
-                   .arg(WjSql::Ident(t.column), key, t.desc ? QStringLiteral(">") : QStringLiteral("<"), literal(v[0], false), keyLit);
-        if (nullsFirst)
-            pred = QStringLiteral("(wj_a.%1 is null or %2)").arg(WjSql::Ident(t.column), pred);
+        const QString row = QStringLiteral("(wj_a.%1,wj_a.%2)").arg(WjSql::Ident(t.column), key);
+        const QString at = QStringLiteral("(%1,%2)").arg(literal(v[0], false), keyLit);
+        a.before = row + (t.desc ? QStringLiteral(">") : QStringLiteral("<")) + at;
+        a.from = row + (t.desc ? QStringLiteral("<=") : QStringLiteral(">=")) + at;
+        a.pred = nullsFirst ? QStringLiteral("(wj_a.%1 is null or %2)").arg(WjSql::Ident(t.column), a.before) : a.before;
     } else {
         // Earlier in the first term that differs, null values first or last as the
         // database orders them.
-        pred = keyBefore;
+        QString pred = QStringLiteral("wj_a.%1%2%3").arg(key, keyDesc ? QStringLiteral(">") : QStringLiteral("<"), keyLit);
         for (int i = int(order.size()) - 1; i >= 0; --i) {
             const PagedState::Term &t = order[i];
             const QString col = QStringLiteral("wj_a.") + WjSql::Ident(t.column);
-            const QString a = t.numeric ? d.NumericExpr(col) : col;
+            const QString c = t.numeric ? d.NumericExpr(col) : col;
             const bool nullsFirst = t.desc ? !d.NullsSortFirst() : d.NullsSortFirst();
             QString before, same;
             if (v[i].isNull()) {
@@ -1073,15 +1126,27 @@ int TWjQuery::pagedPosition(const QString &keyLit) const
                 same = QStringLiteral("%1 is null").arg(col);
             } else {
                 const QString lit = t.numeric ? d.NumericExpr(literal(v[i], true)) : literal(v[i], false);
-                before = QStringLiteral("%1%2%3").arg(a, t.desc ? QStringLiteral(">") : QStringLiteral("<"), lit);
+                before = QStringLiteral("%1%2%3").arg(c, t.desc ? QStringLiteral(">") : QStringLiteral("<"), lit);
                 if (nullsFirst)
                     before = QStringLiteral("%1 is null or %2").arg(col, before);
-                same = QStringLiteral("%1=%2").arg(a, lit);
+                same = QStringLiteral("%1=%2").arg(c, lit);
             }
             pred = QStringLiteral("(%1 or (%2 and (%3)))").arg(before, same, pred);
         }
+        a.pred = pred;
     }
-    return int(db->SelectValue(QStringLiteral("select count(*) from (%1) wj_a where %2").arg(base, pred), 0).toLongLong());
+    return a;
+}
+
+int TWjQuery::pagedCountBefore(const PagedAnchor &a) const
+{
+    return int(Connection()->SelectValue(QStringLiteral("select count(*) from (%1) wj_a where %2").arg(m_paged->base, a.pred), 0).toLongLong());
+}
+
+int TWjQuery::pagedPosition(const QString &keyLit) const
+{
+    const PagedAnchor a = pagedAnchor(keyLit);
+    return a.found ? pagedCountBefore(a) : -1;
 }
 
 void TWjQuery::pagedOpen(const QString &keepKey, int keepRecNo)
@@ -1132,14 +1197,22 @@ void TWjQuery::pagedOpen(const QString &keepKey, int keepRecNo)
     if (!keepKey.isEmpty() && p.total > 0) {
         // Usually the row kept its place (an edit, an audit) or is the first (an add).
         const int old = qBound(0, keepRecNo - 1, int(p.total) - 1);
-        const QVector<QVariant> *r = pagedRow(old);
         const QVector<QVariant> *top = pagedRow(0);
-        if (r && keyLiteral(r->value(p.keyCol)) == keepKey)
-            pos = old;
-        else if (top && keyLiteral(top->value(p.keyCol)) == keepKey)
+        PagedAnchor a;
+        if (old >= m_pageSize)  // below the first page: counted and read from the row where the order allows
+            a = pagedAnchor(keepKey);
+        if (top && keyLiteral(top->value(p.keyCol)) == keepKey) {
             pos = 0;
-        else
-            pos = pagedPosition(keepKey);
+        } else if (!a.before.isEmpty()) {
+            pos = pagedCountBefore(a);
+            if (pos >= m_pageSize)
+                pagedLoadAround(pos, keepKey, a);
+        } else if (old >= m_pageSize && !a.found) {
+            pos = -1;
+        } else {
+            const QVector<QVariant> *r = pagedRow(old);
+            pos = r && keyLiteral(r->value(p.keyCol)) == keepKey ? old : pagedPosition(keepKey);
+        }
         if (pos < 0)  // gone: the row now in its place
             pos = old;
     }

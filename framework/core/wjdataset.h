@@ -195,9 +195,22 @@ private:
     void pagedOpen(const QString &keepKey = QString(), int keepRecNo = 0);
     const QVector<QVariant> *pagedRow(int row) const;  // loads the page; nullptr when out of range
     void pagedLoad(int page) const;
+    void pagedRead(class QSqlQuery &q, QVector<QVector<QVariant>> &rows) const;  // appends q's rows
+    void pagedStore(int page, QVector<QVector<QVariant>> rows) const;
     QString pagedPageSql(qint64 offset, int rows) const;
-    QString pagedOrder(const QString &alias) const;
+    QString pagedOrder(const QString &alias, bool reversed = false) const;
+    // A row of the list by key: the rows before it in the list's order (`pred`, for the
+    // count) and, where the order is the key or one column in the key's direction with a
+    // value in that row, the same as comparisons an index walks from the row (`before`,
+    // `from`) to read its page without skipping the rows before it.
+    struct PagedAnchor {
+        bool found = false;
+        QString pred, before, from;
+    };
+    PagedAnchor pagedAnchor(const QString &keyLiteral) const;
+    int pagedCountBefore(const PagedAnchor &a) const;
     int pagedPosition(const QString &keyLiteral) const;  // -1 when the key is not in the list
+    bool pagedLoadAround(int index, const QString &keyLiteral, const PagedAnchor &a) const;
     QString keyLiteral(const QVariant &v) const;
     void pagedMoveTo(int index);
     void refuseInPaged() const;

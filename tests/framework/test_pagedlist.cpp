@@ -102,6 +102,15 @@ class TestPagedList : public QObject
         return ids;
     }
 
+    // Every row of the page the cursor is on, as the order puts them.
+    static void checkPage(TWjQuery &q, const QList<int> &want)
+    {
+        const int idCol = q.FieldIndex("Id");
+        const int first = (q.RecNo() - 1) / PageSize * PageSize;
+        for (int i = first; i < qMin(first + PageSize, int(want.size())); ++i)
+            QCOMPARE(q.Value(i, idCol).toInt(), want[i]);
+    }
+
     void openPaged(TWjQuery &q, const QString &sql = "select * from T_List")
     {
         q.SetConnection(&t->db());
@@ -167,6 +176,34 @@ private slots:
         for (int i = 3; i < want.size(); i += 37) {
             QVERIFY(q.Locate("Id", want[i]));
             QCOMPARE(q.RecNo(), i + 1);
+            checkPage(q, want);
+        }
+        // From a fresh list, where no page but the first is held: the row's page is read
+        // around it, also where the page reaches rows without a value.
+        QList<int> places;
+        for (int i = PageSize + 5; i < want.size(); i += 97)
+            places << i;
+        // A row with a value on the page where rows without one begin or end.
+        auto isNull = [&](int id) {
+            for (const ListRow &r : std::as_const(rows))
+                if (r.id == id)
+                    return column == "Name" ? !r.name : column == "Je" ? !r.je : column == "Qty" ? !r.qty : column == "Dt" ? !r.dt : false;
+            return false;
+        };
+        for (int i = PageSize; i + 1 < want.size(); ++i)
+            if (isNull(want[i]) != isNull(want[i + 1])) {
+                const int j = isNull(want[i]) ? i + 1 : i;
+                if (j / PageSize == i / PageSize && j >= PageSize)
+                    places << j;
+            }
+        for (int i : std::as_const(places)) {
+            TWjQuery f;
+            openPaged(f);
+            f.SortBy(column, desc);
+            QVERIFY(f.Locate("Id", want[i]));
+            QCOMPARE(f.RecNo(), i + 1);
+            checkPage(f, want);
+            QCOMPARE(f.PagesRead(), 3);  // the first page, sorted, and the row's page
         }
         QVERIFY(!q.Locate("Id", 999999));
         // Found by another column: the first row in the order holding the value.
@@ -205,6 +242,10 @@ private slots:
         QCOMPARE(q.FieldByName("Id").AsInteger(), order[499]);
         QCOMPARE(q.RecNo(), 500 + 1 - 3);
         QCOMPARE(q.RecordCount(), 1500 + 1 - 3);
+        QList<int> now = order;
+        now.removeAt(30), now.removeAt(20), now.removeAt(10);
+        now.prepend(200001);
+        checkPage(q, now);
 
         // Its own row removed: the row now in its place.
         const int next = order[500];
