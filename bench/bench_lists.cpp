@@ -100,14 +100,16 @@ void fill(TDBAction &db)
                   + QStringLiteral("select i, 1, 'G' || i, '配件' || (i % 50000) || '号', '规格' || (i % 7), '个', %1 from n")
                         .arg(lite ? QStringLiteral("(i % 1000) || '.5'") : QStringLiteral("(i % 1000) + 0.5")));
     tr.Commit();
+    // The server's tables as its autovacuum keeps them: statistics and the visibility map
+    // (which lets a count walk the index alone).
     if (!lite)
-        db.ExecuteSQL(QStringLiteral("analyze"));
+        db.ExecuteSQL(QStringLiteral("vacuum analyze"));
 }
 
 struct Step {
     QString name;
     std::function<void()> engine;
-    QStringList floor;  // the statements the engine runs, for the floor
+    QStringList floor;  // the statements the engine runs, for the floor; empty: as recorded
 };
 
 void report(const char *label, const Step &s, Floor &floor)
@@ -115,11 +117,17 @@ void report(const char *label, const Step &s, Floor &floor)
     std::vector<double> e, f;
     for (int i = 0; i < kRuns; ++i) {
         QElapsedTimer t;
-        t.start();
-        s.engine();
-        e.push_back(BenchMs(t));
+        QStringList run = s.floor;
+        {
+            BenchRecorder rec(*CurDBAction);
+            t.start();
+            s.engine();
+            e.push_back(BenchMs(t));
+            if (run.isEmpty())
+                run = rec.statements;
+        }
         t.restart();
-        for (const QString &sql : s.floor)
+        for (const QString &sql : std::as_const(run))
             floor.Run(sql);
         f.push_back(BenchMs(t));
     }
@@ -191,9 +199,7 @@ void run(TDBAction &db, const char *label)
                        if (list.FieldByName(QStringLiteral("SaHead_Id")).AsString() != middle)
                            BenchFail(QStringLiteral("the audited document lost its place"));
                    },
-                   {QStringLiteral("update Yw_SaHead set SaFlag=3-SaFlag where SaHead_Id=") + middle,
-                    pageSql(QStringLiteral("wj_l.SaHead_Id desc"), 0), QStringLiteral("select count(*) from (%1) wj_l").arg(base),
-                    pageSql(QStringLiteral("wj_l.SaHead_Id desc"), (kRows / 2 - 1) / page * page)}},
+                   {}},  // the statements it runs, recorded
            floor);
     // A sort that moves the edited row: found by counting the rows before it.
     list.SortBy(QStringLiteral("Sa_Date"), true);
@@ -205,11 +211,7 @@ void run(TDBAction &db, const char *label)
                        if (!list.Locate(QStringLiteral("SaHead_Id"), moved) || list.RecNo() != place)
                            BenchFail(QStringLiteral("the document was not found in its place"));
                    },
-                   {QStringLiteral("select count(*) from (%1) wj_x where wj_x.SaHead_Id=%2").arg(base, moved),
-                    QStringLiteral("select count(*) from (%1) wj_a, (select * from (%1) wj_x where wj_x.SaHead_Id=%2) wj_t "
-                                   "where (wj_a.Sa_Date > wj_t.Sa_Date or (wj_a.Sa_Date = wj_t.Sa_Date and wj_a.SaHead_Id > wj_t.SaHead_Id))")
-                        .arg(base, moved),
-                    pageSql(QStringLiteral("wj_l.Sa_Date desc,wj_l.SaHead_Id desc"), (place - 1) / page * page)}},
+                   {}},  // the statements it runs, recorded
            floor);
     // A delete: the row in its place.
     list.Open(sales);

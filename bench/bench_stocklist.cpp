@@ -121,24 +121,6 @@ private:
     PGconn *m_pg = nullptr;
 };
 
-// The statements a measured step runs.
-class Recorder
-{
-public:
-    explicit Recorder(TDBAction &db) : m_db(db)
-    {
-        db.SetStatementFilter([this](const QString &sql) {
-            statements << sql;
-            return true;
-        });
-    }
-    ~Recorder() { m_db.SetStatementFilter({}); }
-    QStringList statements;
-
-private:
-    TDBAction &m_db;
-};
-
 struct Line
 {
     std::vector<double> ms, floor;
@@ -164,7 +146,7 @@ Line pagedScreen(TDBAction &db, const Floor &floor, const QString &sql, int roun
         QStringList run;
         QElapsedTimer t;
         {
-            Recorder rec(db);
+            BenchRecorder rec(db);
             t.start();
             q.Open(sql);
             for (int row = 1; row <= qMin(30, q.RecordCount()); ++row) {

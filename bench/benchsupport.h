@@ -38,6 +38,24 @@ public:
     std::exit(1);
 }
 
+// The statements a measured step runs.
+class BenchRecorder
+{
+public:
+    explicit BenchRecorder(TDBAction &db) : m_db(db)
+    {
+        db.SetStatementFilter([this](const QString &sql) {
+            statements << sql;
+            return true;
+        });
+    }
+    ~BenchRecorder() { m_db.SetStatementFilter({}); }
+    QStringList statements;
+
+private:
+    TDBAction &m_db;
+};
+
 inline double BenchMedian(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
