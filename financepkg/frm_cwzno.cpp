@@ -20,18 +20,9 @@ TfrmCwzNo::TfrmCwzNo(QWidget *parent) : TWjForm_Jb(parent)
                     });
     Input(QStringLiteral("cName"))->setMinimumWidth(200);
 
-    QList<QPushButton *> made;
-    auto *buttons = AddButtonRow(this, {{QStringLiteral("保存[&S]"), QStringLiteral("btnSave")},
-                                        {QStringLiteral("取消[&C]"), QStringLiteral("btnCancel")}}, &made);
-    m_save = made[0];
-    m_cancel = made[1];
+    LayOutEditor(this, grid, &m_save, &m_cancel);
     connect(m_save, &QPushButton::clicked, this, [this] { Save(); });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *lay = new QVBoxLayout(this);
-    lay->addLayout(grid);
-    lay->addLayout(buttons);
-    new TDosMove(this);
 }
 
 bool TfrmCwzNo::Save()

@@ -66,18 +66,11 @@ TfrmQtszDlt_Add::TfrmQtszDlt_Add(QWidget *parent) : TADOCachedForm(parent)
 
     m_continue = new QCheckBox(QStringLiteral("保存并继续"), this);
     m_continue->setObjectName(QStringLiteral("cbContinue"));
-    QList<QPushButton *> made;
-    auto *buttons = AddButtonRow(this, {{QStringLiteral("保存[&S]"), QStringLiteral("btnSave")},
-                                        {QStringLiteral("取消[&C]"), QStringLiteral("btnCancel")}}, &made);
+    QPushButton *cancel = nullptr;
+    auto *buttons = LayOutEditor(this, grid, &m_save, &cancel);
     buttons->insertWidget(0, m_continue);
-    m_save = made[0];
     connect(m_save, &QPushButton::clicked, this, [this] { Save(); });
-    connect(made[1], &QPushButton::clicked, this, [this] { CloseForm(); });
-
-    auto *lay = new QVBoxLayout(this);
-    lay->addLayout(grid);
-    lay->addLayout(buttons);
-    new TDosMove(this);
+    connect(cancel, &QPushButton::clicked, this, [this] { CloseForm(); });
     if (CurCzy)
         CurCzy->SetMyIme(this);
     SetComboboxItems(this);

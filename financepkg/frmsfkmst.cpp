@@ -184,17 +184,10 @@ TfrmSfkDlt_Add::TfrmSfkDlt_Add(const TSfkDef &def, QWidget *parent) : TADOCached
     grid->Place(this, def.nowCaption, now);
     grid->Place(this, QStringLiteral("说明"), remark);
 
-    QList<QPushButton *> made;
-    auto *buttons = AddButtonRow(this, {{QStringLiteral("保存[&S]"), QStringLiteral("btnSave")},
-                                        {QStringLiteral("取消[&C]"), QStringLiteral("btnCancel")}}, &made);
-    m_save = made[0];
+    QPushButton *cancel = nullptr;
+    LayOutEditor(this, grid, &m_save, &cancel);
     connect(m_save, &QPushButton::clicked, this, [this] { Save(); });
-    connect(made[1], &QPushButton::clicked, this, [this] { CloseForm(); });
-
-    auto *lay = new QVBoxLayout(this);
-    lay->addLayout(grid);
-    lay->addLayout(buttons);
-    new TDosMove(this);
+    connect(cancel, &QPushButton::clicked, this, [this] { CloseForm(); });
     SetComboboxItems(this);
     kind->setCurrentIndex(-1);
     if (CurCzy)

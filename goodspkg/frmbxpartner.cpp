@@ -52,18 +52,9 @@ TfrmBxPartner::TfrmBxPartner(Kind kind, QWidget *parent) : TWjForm_Jb(parent), m
     auto *grid = new TWjFieldGrid(2);
     m_no = qobject_cast<QLineEdit *>(AddFields(grid, fields(client)).value(0));
 
-    QList<QPushButton *> made;
-    auto *buttons = AddButtonRow(this, {{QStringLiteral("保存[&S]"), QStringLiteral("btnSave")},
-                                        {QStringLiteral("取消[&C]"), QStringLiteral("btnCancel")}}, &made);
-    m_save = made[0];
-    m_cancel = made[1];
+    LayOutEditor(this, grid, &m_save, &m_cancel);
     connect(m_save, &QPushButton::clicked, this, [this] { Save(); });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *lay = new QVBoxLayout(this);
-    lay->addLayout(grid);
-    lay->addLayout(buttons);
-    new TDosMove(this);
     SetComboboxItems(this);
 }
 

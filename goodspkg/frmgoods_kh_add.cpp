@@ -71,18 +71,10 @@ TfrmGoods_Kh_Add::TfrmGoods_Kh_Add(QWidget *parent) : TWjForm_Jb(parent)
     }
     Rule(QStringLiteral("GoodsId_Kh"), QStringLiteral("商品资料"), 0, true, TSQLControl::Integer);
 
-    QList<QPushButton *> made;
-    auto *buttons = AddButtonRow(this, {{QStringLiteral("保存[&S]"), QStringLiteral("btnSave")},
-                                        {QStringLiteral("取消[&C]"), QStringLiteral("btnCancel")}}, &made);
-    m_save = made[0];
-    m_cancel = made[1];
+    LayOutEditor(this, grid, &m_save, &m_cancel);
     connect(m_query, &QPushButton::clicked, this, [this] { PickGoods(); });
     connect(m_save, &QPushButton::clicked, this, [this] { Save(); });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *lay = new QVBoxLayout(this);
-    lay->addLayout(grid);
-    lay->addLayout(buttons);
-    new TDosMove(this);
 }
 
 void TfrmGoods_Kh_Add::FormShow()

@@ -29,17 +29,10 @@ TfrmBxxm_Add::TfrmBxxm_Add(QWidget *parent) : TADOCachedForm(parent)
     grid->Place(this, QStringLiteral("保险金额"), m_je);
     grid->Place(this, QStringLiteral("保 险 费"), m_bxf);
 
-    QList<QPushButton *> made;
-    auto *buttons = AddButtonRow(this, {{QStringLiteral("保存[&S]"), QStringLiteral("btnSave")},
-                                        {QStringLiteral("取消[&C]"), QStringLiteral("btnCancel")}}, &made);
-    m_save = made[0];
+    QPushButton *cancel = nullptr;
+    LayOutEditor(this, grid, &m_save, &cancel);
     connect(m_save, &QPushButton::clicked, this, [this] { Save(); });
-    connect(made[1], &QPushButton::clicked, this, [this] { CloseForm(); });
-
-    auto *lay = new QVBoxLayout(this);
-    lay->addLayout(grid);
-    lay->addLayout(buttons);
-    new TDosMove(this);
+    connect(cancel, &QPushButton::clicked, this, [this] { CloseForm(); });
     SetComboboxItems(this);
     m_type->setCurrentIndex(-1);
     if (CurCzy)

@@ -29,16 +29,10 @@ TfrmBxxm_Setup_Add::TfrmBxxm_Setup_Add(const QString &itemId, const QString &act
                             {.column = "BxSetupId", .caption = "编    号", .kind = F::Display, .text = "0"},
                         })
             .value(0));
-    QList<QPushButton *> made;
-    auto *buttons = AddButtonRow(this, {{QStringLiteral("保存[&S]"), QStringLiteral("btnSave")},
-                                        {QStringLiteral("取消[&C]"), QStringLiteral("btnCancel")}}, &made);
-    m_save = made[0];
+    QPushButton *cancel = nullptr;
+    LayOutEditor(this, grid, &m_save, &cancel);
     connect(m_save, &QPushButton::clicked, this, [this] { Save(); });
-    connect(made[1], &QPushButton::clicked, this, &QDialog::reject);
-    auto *lay = new QVBoxLayout(this);
-    lay->addLayout(grid);
-    lay->addLayout(buttons);
-    new TDosMove(this);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     SetComboboxItems(this);
     m_type->setCurrentIndex(-1);
     if (CurCzy)

@@ -28,16 +28,10 @@ TfrmCarData_Add::TfrmCarData_Add(QWidget *parent) : TWjForm_Jb(parent)
                     });
     for (QWidget *input : BoundInputs())
         input->setMinimumWidth(180);
-    QList<QPushButton *> made;
-    auto *buttons = AddButtonRow(this, {{QStringLiteral("保存[&S]"), QStringLiteral("btnSave")},
-                                        {QStringLiteral("取消[&C]"), QStringLiteral("btnCancel")}}, &made);
-    m_save = made[0];
+    QPushButton *cancel = nullptr;
+    LayOutEditor(this, grid, &m_save, &cancel);
     connect(m_save, &QPushButton::clicked, this, [this] { Save(); });
-    connect(made[1], &QPushButton::clicked, this, &QDialog::reject);
-    auto *lay = new QVBoxLayout(this);
-    lay->addLayout(grid);
-    lay->addLayout(buttons);
-    new TDosMove(this);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     SetComboboxItems(this);
     for (QComboBox *cb : findChildren<QComboBox *>())
         cb->setCurrentIndex(-1);

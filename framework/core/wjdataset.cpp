@@ -1211,7 +1211,7 @@ void TWjQuery::pagedOpen(const QString &keepKey, int keepRecNo)
             pos = -1;
         } else {
             const QVector<QVariant> *r = pagedRow(old);
-            pos = r && keyLiteral(r->value(p.keyCol)) == keepKey ? old : pagedPosition(keepKey);
+            pos = r && keyLiteral(r->value(p.keyCol)) == keepKey ? old : a.found ? pagedCountBefore(a) : pagedPosition(keepKey);
         }
         if (pos < 0)  // gone: the row now in its place
             pos = old;

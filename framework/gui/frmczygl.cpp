@@ -8,6 +8,7 @@
 #include "wjexport.h"
 #include "wjfields.h"
 #include "wjinputs.h"
+#include "wjdialogs.h"
 #include "wjprompter.h"
 
 #include <QComboBox>
@@ -82,19 +83,8 @@ void TfrmCzyEdit::accept()
         edName->setFocus();
         return;
     }
-    if (m_adding) {
-        if (edPassword1->text().isEmpty()) {
-            Prompter().Warning(QStringLiteral("密码不能为空！"));
-            edPassword1->setFocus();
-            return;
-        }
-        if (edPassword1->text() != edPassword2->text()) {
-            Prompter().Warning(QStringLiteral("两次输入的密码不一致，请重新输入！"));
-            edPassword2->clear();
-            edPassword2->setFocus();
-            return;
-        }
-    }
+    if (m_adding && !CheckNewPassword(edPassword1, edPassword2))
+        return;
     QDialog::accept();
 }
 

@@ -88,20 +88,26 @@ TfrmNewPassword::TfrmNewPassword(const QString &name, const QString &reason, QWi
 
 QString TfrmNewPassword::Password() const { return edPassword1->text(); }
 
+bool CheckNewPassword(QLineEdit *first, QLineEdit *second)
+{
+    if (first->text().isEmpty()) {
+        Prompter().Warning(QStringLiteral("密码不能为空！"));
+        first->setFocus();
+        return false;
+    }
+    if (first->text() != second->text()) {
+        Prompter().Warning(QStringLiteral("两次输入的密码不一致，请重新输入！"));
+        second->clear();
+        second->setFocus();
+        return false;
+    }
+    return true;
+}
+
 void TfrmNewPassword::accept()
 {
-    if (edPassword1->text().isEmpty()) {
-        Prompter().Warning(QStringLiteral("密码不能为空！"));
-        edPassword1->setFocus();
-        return;
-    }
-    if (edPassword1->text() != edPassword2->text()) {
-        Prompter().Warning(QStringLiteral("两次输入的密码不一致，请重新输入！"));
-        edPassword2->clear();
-        edPassword2->setFocus();
-        return;
-    }
-    QDialog::accept();
+    if (CheckNewPassword(edPassword1, edPassword2))
+        QDialog::accept();
 }
 
 TWjDialogSessionUi::~TWjDialogSessionUi()

@@ -21,6 +21,10 @@ public:
     QLineEdit *edPassword;
 };
 
+// A new password typed twice: says "密码不能为空！" or "两次输入的密码不一致，请重新输入！"
+// and puts the focus on the input to mend; true when it may be taken.
+WJGUI_EXPORT bool CheckNewPassword(QLineEdit *first, QLineEdit *second);
+
 class WJGUI_EXPORT TfrmNewPassword : public QDialog
 {
     Q_OBJECT

@@ -20,6 +20,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 // ---- TDosMove ----
 
@@ -255,6 +256,20 @@ QHBoxLayout *AddButtonRow(QWidget *form, const QList<QPair<QString, QString>> &b
         if (made)
             made->append(btn);
     }
+    return row;
+}
+
+QHBoxLayout *LayOutEditor(QWidget *form, QLayout *body, QPushButton **save, QPushButton **cancel)
+{
+    QList<QPushButton *> made;
+    auto *row = AddButtonRow(form, {{QStringLiteral("保存[&S]"), QStringLiteral("btnSave")},
+                                    {QStringLiteral("取消[&C]"), QStringLiteral("btnCancel")}}, &made);
+    *save = made[0];
+    *cancel = made[1];
+    auto *lay = new QVBoxLayout(form);
+    lay->addLayout(body);
+    lay->addLayout(row);
+    new TDosMove(form);
     return row;
 }
 

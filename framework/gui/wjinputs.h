@@ -104,12 +104,18 @@ private:
 };
 
 class QHBoxLayout;
+class QLayout;
 class QPushButton;
 
 // A right-aligned row of dialog buttons, given as (caption, object name), that Enter in
 // an input never presses (TDosMove moves on instead). The buttons come back in order.
 WJGUI_EXPORT QHBoxLayout *AddButtonRow(QWidget *form, const QList<QPair<QString, QString>> &buttons,
                                        QList<QPushButton *> *made);
+
+// An editor's body above the row 保存[&S] (btnSave) and 取消[&C] (btnCancel), with Enter
+// moving on from input to input (TDosMove). The row comes back, for widgets of the
+// editor's own; the caller connects the two buttons.
+WJGUI_EXPORT QHBoxLayout *LayOutEditor(QWidget *form, QLayout *body, QPushButton **save, QPushButton **cancel);
 
 // A button that Enter in an input never presses.
 WJGUI_EXPORT QPushButton *NewButton(QWidget *parent, const QString &caption, const QString &objectName);

@@ -63,14 +63,6 @@ private:
     }
 };
 
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", "-enc", "UTF-8", pdf, "-"});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput()).remove(' ');
-}
 } // namespace
 
 class TestListWindow : public QObject
@@ -401,7 +393,7 @@ private slots:
         WjFileDialog::SetSaveChooser([&](QWidget *, const QString &, const QString &, const QString &, QString *) { return pdf; });
         d->When<QPrintPreviewDialog>([](QPrintPreviewDialog *dlg) { dlg->findChild<QAction *>("actSavePdf")->trigger(); });
         w->Click("打印");
-        const QString text = pdfText(pdf);
+        const QString text = PdfText(pdf).remove(QLatin1Char(' '));
         QVERIFY2(text.contains("测试单据"), qPrintable(text.left(300)));
         QVERIFY(text.contains("单号") && text.contains("客户"));
         QVERIFY(text.contains("NO0300"));

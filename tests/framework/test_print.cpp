@@ -27,19 +27,10 @@
 
 namespace {
 
-// The text of a PDF, pages separated by form feeds.
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 QStringList pdfPages(const QString &pdf)
 {
-    QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
+    QStringList pages = PdfText(pdf).split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
@@ -304,7 +295,7 @@ private slots:
             t->db().SelectTable(sql, list);
             QVERIFY(list.Locate(key, id));
         }
-        const QString text = squeeze(pdfText(printToPdf(nullptr, data, report)));
+        const QString text = squeeze(PdfText(printToPdf(nullptr, data, report)));
         QCOMPARE(d->Missed, QStringList());
         QVERIFY(!text.isEmpty());
         for (const QString &s : present)

@@ -51,14 +51,6 @@ void typeInto(QWidget *input, const QString &text)
     e->clear();
     typeText(e, text);
 }
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", "-enc", "UTF-8", pdf, "-"});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput()).remove(' ');
-}
 } // namespace
 
 class TestInsureMod : public QObject
@@ -100,7 +92,7 @@ class TestInsureMod : public QObject
         d->When<QPrintPreviewDialog>([](QPrintPreviewDialog *dlg) { dlg->findChild<QAction *>("actSavePdf")->trigger(); });
         w->Click(button);
         WjFileDialog::SetSaveChooser({});
-        return pdfText(pdf);
+        return PdfText(pdf).remove(QLatin1Char(' '));
     }
 
 private slots:

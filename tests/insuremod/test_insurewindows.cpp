@@ -54,15 +54,6 @@ void typeInto(QWidget *input, const QString &text)
         QFAIL("not a text input");
     }
 }
-// The text of a PDF without the blanks pdftotext lays out.
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput()).remove(QLatin1Char(' '));
-}
 QStringList column(TWjQuery *ds, const QString &field)
 {
     QStringList r;
@@ -176,7 +167,7 @@ class TestInsureWindows : public QObject
         });
         CurCzy->RunPrnDll(window, data, report);
         WjFileDialog::SetSaveChooser({});
-        return pdfText(pdf);
+        return PdfText(pdf).remove(QLatin1Char(' '));
     }
 
 private slots:

@@ -66,6 +66,9 @@ QByteArray ZipMember(const QString &zip, const QString &member);
 // The cells of a workbook's worksheet n as a reader sees them: "B2" -> text (inline
 // strings and numbers).
 QMap<QString, QString> XlsxCells(const QString &xlsx, int sheet = 1);
+// The text of a PDF as pdftotext lays it out (pages separated by form feeds); empty
+// when it cannot be read.
+QString PdfText(const QString &pdf);
 
 QString TestDbName();          // "sqlite" or "postgres"
 bool TestDbAvailable();        // false when postgres is asked for but not configured

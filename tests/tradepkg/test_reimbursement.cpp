@@ -16,15 +16,6 @@
 #include <QSpinBox>
 
 namespace {
-// The text of a PDF, blanks taken out (pdftotext lays them out as it likes).
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput()).remove(QLatin1Char(' '));
-}
 } // namespace
 
 class TestReimbursement : public TradeWindowTest
@@ -219,7 +210,7 @@ private slots:
             w->PrintButton()->click();
             QVERIFY(!w->isVisible());  // printing closes the window
         });
-        const QString text = pdfText(pdf);
+        const QString text = PdfText(pdf).remove(QLatin1Char(' '));
         QVERIFY2(!text.isEmpty(), qPrintable(pdf));
         // 4 tyres at 572 and 2 oil filters at 38.50 instead of 520 and 35.
         for (const char *s : {"销售单", "销售单号：XS202601100001", "客户名称：顺达出租汽车公司", "轮胎", "机油滤清器", "4条", "572.00",
