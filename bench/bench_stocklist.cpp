@@ -4,8 +4,9 @@
 // WJ_BENCH_PGPORT names a server, on PostgreSQL:
 //   - the first screen of the paged list as the list windows read it (TWjQuery): its
 //     first page and the row count, for the stock list and the goods list statements;
-//   - a search keystroke: "包含" and "开头是" on the goods name, a common and a rare
-//     value, the condition built by the search bar's own rules; the count alone;
+//   - a search keystroke: "包含" and "开头是" on the goods name, common and rare
+//     values, the statement and its count built by the search bar's own rules (on the
+//     embedded database "包含" goes through the goods text index); the count alone;
 //     the goods search window reads its list the same way (paged by Goods_Id);
 //   - the same first screen and keystroke over the view of schema step 2, which grouped
 //     every stock row of the shop first, and a whole-result read of it (as the search
@@ -56,6 +57,8 @@ void fill(TDBAction &db)
                   "select 2000000 + Goods_Id, Goods_Id, 'P2', 2, 0, 3 from Jb_Goods where Goods_Id % 2 = 0");
     tr.Commit();
     db.ExecuteSQL(db.Dialect().Name() == QLatin1String("postgres") ? "vacuum analyze" : "analyze");
+    if (db.Dialect().Name() != QLatin1String("postgres"))
+        db.ExecuteSQL("pragma wal_checkpoint(truncate)");
 }
 
 // The view as schema step 2 defined it, beside the current one.
@@ -136,13 +139,14 @@ void print(const char *label, const QString &what, const Line &l)
 
 // Opens `sql` as a paged list keyed by Goods_Id, reads the rows a screen shows, and
 // runs the same statements on the floor.
-Line pagedScreen(TDBAction &db, const Floor &floor, const QString &sql, int rounds)
+Line pagedScreen(TDBAction &db, const Floor &floor, const QString &sql, int rounds, const QString &countSql = QString())
 {
     Line l;
     for (int r = 0; r < rounds; ++r) {
         TWjQuery q;
         q.SetConnection(&db);
         q.SetPaged("Goods_Id");
+        q.SetCountHint(sql, countSql);  // as the search bar opens its list
         QStringList run;
         QElapsedTimer t;
         {
@@ -166,11 +170,11 @@ Line pagedScreen(TDBAction &db, const Floor &floor, const QString &sql, int roun
     return l;
 }
 
-// The count of a list alone.
-Line count(TDBAction &db, const Floor &floor, const QString &sql, int rounds)
+// The count of a list alone (the search's own count where it has one).
+Line count(TDBAction &db, const Floor &floor, const QString &sql, int rounds, const QString &hint = QString())
 {
     Line l;
-    const QString countSql = QString("select count(*) from (%1) wj_l").arg(sql);
+    const QString countSql = !hint.isEmpty() ? hint : QString("select count(*) from (%1) wj_l").arg(sql);
     for (int r = 0; r < rounds; ++r) {
         QElapsedTimer t;
         t.start();
@@ -221,32 +225,40 @@ void measure(TDBAction &db, const char *label)
     TWjSearchDef stock, goods;
     if (!stock.Load(QStringLiteral("库存资料")) || !goods.Load(QStringLiteral("商品档案")))
         BenchFail("search items missing from Mainsearch.ini");
-    auto condition = [&](const TWjSearchDef &def, const QString &op, const QString &value) {
+    auto nameCondition = [&](const TWjSearchDef &def, const QString &op, const QString &value) {
         TWjSearchCondition c;
         for (int i = 0; i < def.Fields.size(); ++i)
             if (def.Fields[i].column == QLatin1String("GoodsName"))
                 c.field = i;
         c.op = op;
         c.value = value;
-        return def.BuildSql(c, db);
+        return c;
+    };
+    auto condition = [&](const TWjSearchDef &def, const QString &op, const QString &value) {
+        return def.BuildSql(nameCondition(def, op, value), db);
     };
     const QString all = stock.BuildSql(TWjSearchCondition{}, db);
     print(label, "stock list: first screen (page + count)", pagedScreen(db, floor, all, rounds));
     print(label, "goods list (商品档案): first screen", pagedScreen(db, floor, goods.BuildSql(TWjSearchCondition{}, db), rounds));
     print(label, "count of the whole list", count(db, floor, all, rounds));
     const QList<QPair<QString, QString>> keys{{QStringLiteral("包含"), QStringLiteral("滤")},
+                                              {QStringLiteral("包含"), QStringLiteral("9")},
+                                              {QStringLiteral("包含"), QStringLiteral("滤清器")},
                                               {QStringLiteral("包含"), QStringLiteral("99999")},
                                               {QStringLiteral("开头是"), QStringLiteral("火花")},
                                               {QStringLiteral("开头是"), QStringLiteral("火花塞9999")}};
     for (const auto &[op, value] : keys) {
         const QString sql = condition(stock, op, value);
-        print(label, QString("keystroke %1 \"%2\": first screen (page + count)").arg(op, value), pagedScreen(db, floor, sql, rounds));
-        print(label, QString("keystroke %1 \"%2\": count alone").arg(op, value), count(db, floor, sql, rounds));
+        const QString countSql = stock.CountSql({nameCondition(stock, op, value)}, db);
+        print(label, QString("keystroke %1 \"%2\": first screen (page + count)").arg(op, value), pagedScreen(db, floor, sql, rounds, countSql));
+        print(label, QString("keystroke %1 \"%2\": count alone").arg(op, value), count(db, floor, sql, rounds, countSql));
     }
     const QString before = QString(all).replace("V_Yw_KcData", "V_Yw_KcData_Step2");
     print(label, "step-2 view: stock list first screen", pagedScreen(db, floor, before, 3));
     print(label, "step-2 view: whole result read (search window unpaged)", firstRows(db, floor, before, 1));
-    const QString beforeKey = QString(condition(stock, QStringLiteral("包含"), QStringLiteral("滤"))).replace("V_Yw_KcData", "V_Yw_KcData_Step2");
+    TWjSearchDef plain = stock;  // the view of step 2 had the name scanned, no text index
+    plain.TextIndex.clear();
+    const QString beforeKey = QString(condition(plain, QStringLiteral("包含"), QStringLiteral("滤"))).replace("V_Yw_KcData", "V_Yw_KcData_Step2");
     print(label, "step-2 view: keystroke 包含 \"滤\" first screen", pagedScreen(db, floor, beforeKey, 3));
 }
 } // namespace

@@ -81,6 +81,11 @@ inline void ForEachBenchDatabase(const std::function<void(TDBAction &, const cha
 {
     {
         QTemporaryDir dir;
+        // WJ_BENCH_KEEPDB: leave the embedded database file behind to study its plans.
+        if (qEnvironmentVariableIsSet("WJ_BENCH_KEEPDB")) {
+            dir.setAutoRemove(false);
+            std::printf("sqlite     database kept in %s\n", qPrintable(dir.path()));
+        }
         TDBAction db;
         CurDBAction = &db;
         TWjDbConfig c;

@@ -1149,6 +1149,12 @@ int TWjQuery::pagedPosition(const QString &keyLit) const
     return a.found ? pagedCountBefore(a) : -1;
 }
 
+void TWjQuery::SetCountHint(const QString &sql, const QString &countSql)
+{
+    m_countFor = countSql.isEmpty() ? QString() : sql;
+    m_countSql = countSql;
+}
+
 void TWjQuery::pagedOpen(const QString &keepKey, int keepRecNo)
 {
     dropPending();
@@ -1187,7 +1193,9 @@ void TWjQuery::pagedOpen(const QString &keepKey, int keepRecNo)
     p.total = m_pageSize;  // lets the first page load
     pagedLoad(0);
     const qint64 first = p.pages[0].size();
+    const bool hinted = !m_countSql.isEmpty() && m_countFor == p.sql;
     p.total = first < m_pageSize ? first
+              : hinted           ? db->SelectValue(m_countSql, 0).toLongLong()
                                  : db->SelectValue(QStringLiteral("select count(*) from (%1) wj_l").arg(p.base), 0).toLongLong();
     p.keyCol = FieldIndex(m_pagedKey);
     if (p.keyCol < 0)

@@ -84,6 +84,10 @@ public:
     // Paged list mode (see above): `keyField` names the column that identifies a row;
     // empty turns it off. Takes effect at the next Open.
     void SetPaged(const QString &keyField, int pageSize = DefaultPageSize);
+    // A paged list of `sql` counts its rows with `countSql` instead of counting the
+    // statement's result (a caller that knows a cheaper count of the same rows); empty
+    // forgets it. Holds for every open of that statement.
+    void SetCountHint(const QString &sql, const QString &countSql);
     bool Paged() const { return m_paged != nullptr; }
     QString PagedKey() const { return m_pagedKey; }
     static constexpr int DefaultPageSize = 200;
@@ -190,6 +194,7 @@ private:
     struct PagedState;
     std::unique_ptr<PagedState> m_paged;
     QString m_pagedKey;
+    QString m_countFor, m_countSql;  // SetCountHint
     int m_pageSize = DefaultPageSize;
     int m_pagesRead = 0;
     void pagedOpen(const QString &keepKey = QString(), int keepRecNo = 0);

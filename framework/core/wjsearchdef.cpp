@@ -4,6 +4,29 @@
 #include "wjinifile.h"
 #include "wjpath.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+// The goods texts the embedded database indexes (the goods' column, the index's).
+struct GoodsTextColumn
+{
+    QLatin1String column, indexed;
+};
+constexpr GoodsTextColumn kGoodsText[] = {{QLatin1String("GoodsName"), QLatin1String("Wj_Name")},
+                                          {QLatin1String("GoodsNo"), QLatin1String("Wj_No")},
+                                          {QLatin1String("PyNo"), QLatin1String("Wj_Py")}};
+
+QString asciiLower(const QString &v)
+{
+    QString r = v;
+    for (QChar &c : r)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    return r;
+}
+} // namespace
+
 QStringList TWjSearchDef::Items(const QString &fileName)
 {
     const TIniFile ini(WjPath::Prog(fileName));
@@ -23,6 +46,7 @@ bool TWjSearchDef::Load(const QString &item, const QString &fileName)
     Sql = ini.ReadString(item, QStringLiteral("SQL"));
     Where = ini.ReadString(item, QStringLiteral("Where"));
     OrderBy = ini.ReadString(item, QStringLiteral("OrderBy"));
+    TextIndex = ini.ReadString(item, QStringLiteral("TextIndex")).trimmed();
     Fuzzy = ini.ValueExists(item, QStringLiteral("Fuzzy")) ? (ini.ReadString(item, QStringLiteral("Fuzzy")).trimmed() == QLatin1String("1") ? 1 : 0) : -1;
     Fields.clear();
     for (const auto &kv : ini.ReadSectionValues(item)) {
@@ -112,23 +136,97 @@ QString TWjSearchDef::condition(const TWjSearchCondition &c, const TDBAction &db
     return {};
 }
 
+bool TWjSearchDef::textMatch(const TWjSearchCondition &c, const TDBAction &db, QString *table, QString *match) const
+{
+    if (TextIndex.compare(QLatin1String("Jb_Goods"), Qt::CaseInsensitive) != 0 || db.Dialect().Name() != QLatin1String("sqlite"))
+        return false;
+    if (c.field < 0 || c.field >= Fields.size() || Fields[c.field].kind != TWjSearchField::Text || c.value.isEmpty())
+        return false;
+    // As condition() reads the operator: "<>" and "开头是" first, then "包含" or fuzzy.
+    if (c.op == QLatin1String("<>") || c.op == QStringLiteral("开头是") || !(c.op == QStringLiteral("包含") || c.fuzzy))
+        return false;
+    QString indexed;
+    for (const GoodsTextColumn &t : kGoodsText)
+        if (Fields[c.field].column.compare(t.column, Qt::CaseInsensitive) == 0)
+            indexed = t.indexed;
+    if (indexed.isEmpty())
+        return false;
+    // A-Z folded as the index holds the texts. Three characters or more: the phrase of
+    // the value's trigrams; fewer: the one word (hex of the UTF-8) of the gram index.
+    const QString v = asciiLower(c.value);
+    if (v.toUcs4().size() >= 3) {
+        *table = QStringLiteral("Jb_Goods_Tri");
+        *match = QStringLiteral("%1 : \"%2\"").arg(indexed, QString(v).replace(QLatin1Char('"'), QStringLiteral("\"\"")));
+    } else {
+        *table = QStringLiteral("Jb_Goods_Gram");
+        *match = QStringLiteral("%1 : \"%2\"").arg(indexed, QString::fromLatin1(v.toUtf8().toHex().toUpper()));
+    }
+    return true;
+}
+
 QString TWjSearchDef::BuildSql(const QList<TWjSearchCondition> &cs, const TDBAction &db) const
 {
+    // The first condition the goods text index answers drives the statement: its rows
+    // come from the index in key order, joined to the item's own statement.
+    int indexed = -1;
+    QString table, match;
+    for (int i = 0; i < cs.size() && indexed < 0; ++i)
+        if (textMatch(cs[i], db, &table, &match))
+            indexed = i;
+    QStringList columns;
+    if (indexed >= 0) {
+        // The item's columns, its key taken from the index (so the key order is the
+        // index's own and no row is sorted).
+        QSqlQuery q(db.Database());
+        q.setForwardOnly(true);
+        if (q.exec(QStringLiteral("select * from (%1) wj_c limit 0").arg(Sql))) {
+            const QSqlRecord rec = q.record();
+            for (int i = 0; i < rec.count(); ++i)
+                if (rec.fieldName(i).compare(QLatin1String("Goods_Id"), Qt::CaseInsensitive) != 0)
+                    columns << QStringLiteral("wj_g.") + WjSql::Ident(rec.fieldName(i));
+        }
+        if (columns.isEmpty())
+            indexed = -1;
+    }
     QStringList parts;
+    if (indexed >= 0)
+        parts << QStringLiteral("wj_t.%1 match %2").arg(table, TDBAction::QuotedStr(match));
     if (!Where.trimmed().isEmpty())
         parts << QLatin1Char('(') + Where + QLatin1Char(')');
-    for (const TWjSearchCondition &c : cs) {
-        const QString p = condition(c, db);
+    for (int i = 0; i < cs.size(); ++i) {
+        if (i == indexed)
+            continue;
+        const QString p = condition(cs[i], db);
         if (!p.isEmpty())
             parts << QLatin1Char('(') + p + QLatin1Char(')');
     }
     QString sql = Sql;
+    if (indexed >= 0)
+        sql = QStringLiteral("select wj_t.rowid as Goods_Id, %1 from %2 wj_t join (%3) wj_g on wj_g.Goods_Id = wj_t.rowid")
+                  .arg(columns.join(QLatin1Char(',')), table, Sql);
     if (!parts.isEmpty())
-        sql += (Sql.contains(QLatin1String(" where "), Qt::CaseInsensitive) ? QStringLiteral(" and ") : QStringLiteral(" where "))
+        sql += (indexed < 0 && Sql.contains(QLatin1String(" where "), Qt::CaseInsensitive) ? QStringLiteral(" and ") : QStringLiteral(" where "))
                + parts.join(QStringLiteral(" and "));
     if (!OrderBy.trimmed().isEmpty())
         sql += QStringLiteral(" order by ") + OrderBy;
     return sql;
+}
+
+QString TWjSearchDef::CountSql(const QList<TWjSearchCondition> &cs, const TDBAction &db) const
+{
+    // The index alone counts the rows when it is the only condition: the item's rows
+    // are the goods, one each.
+    QString table, match;
+    int given = 0;
+    for (const TWjSearchCondition &c : cs)
+        if (!condition(c, db).isEmpty())
+            ++given;
+    if (given != 1 || !Where.trimmed().isEmpty())
+        return {};
+    for (const TWjSearchCondition &c : cs)
+        if (textMatch(c, db, &table, &match))
+            return QStringLiteral("select count(*) from %1 where %1 match %2").arg(table, TDBAction::QuotedStr(match));
+    return {};
 }
 
 QString TWjSearchDef::BuildSql(const TWjSearchCondition &c, const TDBAction &db) const

@@ -4,6 +4,9 @@
 //                OrderBy = the order (optional);
 //                Field1..FieldN = column,caption,kind  (kind T text, N number, D date)
 //                Fuzzy = 1: "模糊" is ticked when the item is chosen (optional)
+//                TextIndex = Jb_Goods: the rows are the goods, one each, keyed by
+//                Goods_Id; on the embedded database "包含" on a goods name, number
+//                or pinyin code is then answered by the goods text index (optional)
 // The order in which a user wants the fields offered is kept apart, per item, in
 // ".\Sys\SearchOrder.ini" ([<item>] Order = column,column,...); Load applies it.
 // BuildSql turns one condition into the statement: text values are quoted, numbers
@@ -51,6 +54,7 @@ public:
     QString Sql;
     QString Where;
     QString OrderBy;
+    QString TextIndex;
     int Fuzzy = -1;  // the item's default for fuzzy matching: 1, 0, or -1 when it gives none
     QList<TWjSearchField> Fields;
 
@@ -63,7 +67,10 @@ public:
     QString BuildSql(const TWjSearchCondition &c, const TDBAction &db) const;
     // Several conditions joined with "and".
     QString BuildSql(const QList<TWjSearchCondition> &cs, const TDBAction &db) const;
+    // A cheaper statement counting the rows of BuildSql(cs), or empty when there is none.
+    QString CountSql(const QList<TWjSearchCondition> &cs, const TDBAction &db) const;
 
 private:
+    bool textMatch(const TWjSearchCondition &c, const TDBAction &db, QString *table, QString *match) const;
     QString condition(const TWjSearchCondition &c, const TDBAction &db) const;
 };

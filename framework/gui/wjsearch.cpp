@@ -116,6 +116,7 @@ bool TWjSearch::ExcuteSearch(const QList<TWjSearchCondition> &conditions)
     QString sql;
     try {
         sql = m_def.BuildSql(conditions, *m_ds->Connection());
+        m_ds->SetCountHint(sql, m_def.CountSql(conditions, *m_ds->Connection()));
     } catch (const EWjError &e) {
         Prompter().Warning(e.Message());
         return false;

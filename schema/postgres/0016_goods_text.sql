@@ -1,0 +1,2 @@
+-- The embedded database indexes the goods texts for "包含" in this step; the server
+-- answers those searches by reading the name index in parallel and needs nothing here.

@@ -1,0 +1,27 @@
+-- The goods text index: "包含" on a goods name, number or pinyin code answers from
+-- an index instead of reading every goods. Two full-text tables over the goods texts,
+-- lowered in A-Z only (as the lists' "like" matches A-Z in either case and nothing else):
+--   Jb_Goods_Tri   every three characters (trigram): a value of three characters or
+--                  more is a phrase of its trigrams, which matches exactly where the
+--                  value occurs;
+--   Jb_Goods_Gram  every character and every pair of neighbouring characters, each a
+--                  word written as the hex of its UTF-8: a value of one or two
+--                  characters is one word.
+-- Both read their texts from the goods (through the views below) and are kept by the
+-- triggers on Jb_Goods; their row ids are the goods keys.
+create table WJ_TEXT_POS (N integer not null primary key);
+insert into WJ_TEXT_POS(N) with recursive s(n) as (select 1 union all select n + 1 from s where n < 1000) select n from s;
+
+create view V_Jb_Goods_Tri as select g.Goods_Id, lower(g.GoodsName) as Wj_Name, lower(g.GoodsNo) as Wj_No, lower(g.PyNo) as Wj_Py from Jb_Goods g;
+create view V_Jb_Goods_Gram as select g.Goods_Id, (select group_concat(hex(substr(lower(g.GoodsName), p.N, 1)) || ' ' || hex(substr(lower(g.GoodsName), p.N, 2)), ' ') from WJ_TEXT_POS p where p.N <= length(g.GoodsName)) as Wj_Name, (select group_concat(hex(substr(lower(g.GoodsNo), p.N, 1)) || ' ' || hex(substr(lower(g.GoodsNo), p.N, 2)), ' ') from WJ_TEXT_POS p where p.N <= length(g.GoodsNo)) as Wj_No, (select group_concat(hex(substr(lower(g.PyNo), p.N, 1)) || ' ' || hex(substr(lower(g.PyNo), p.N, 2)), ' ') from WJ_TEXT_POS p where p.N <= length(g.PyNo)) as Wj_Py from Jb_Goods g;
+create virtual table Jb_Goods_Tri using fts5(Wj_Name, Wj_No, Wj_Py, content='V_Jb_Goods_Tri', content_rowid='Goods_Id', tokenize='trigram case_sensitive 1');
+create virtual table Jb_Goods_Gram using fts5(Wj_Name, Wj_No, Wj_Py, content='V_Jb_Goods_Gram', content_rowid='Goods_Id', tokenize='ascii', detail='column');
+insert into Jb_Goods_Tri(Jb_Goods_Tri) values('rebuild');
+insert into Jb_Goods_Gram(Jb_Goods_Gram) values('rebuild');
+
+create trigger TR_Jb_Goods_Text_Ins after insert on Jb_Goods
+begin insert into Jb_Goods_Tri(rowid, Wj_Name, Wj_No, Wj_Py) values(new.Goods_Id, lower(new.GoodsName), lower(new.GoodsNo), lower(new.PyNo)); insert into Jb_Goods_Gram(rowid, Wj_Name, Wj_No, Wj_Py) values(new.Goods_Id, (select group_concat(hex(substr(lower(new.GoodsName), p.N, 1)) || ' ' || hex(substr(lower(new.GoodsName), p.N, 2)), ' ') from WJ_TEXT_POS p where p.N <= length(new.GoodsName)), (select group_concat(hex(substr(lower(new.GoodsNo), p.N, 1)) || ' ' || hex(substr(lower(new.GoodsNo), p.N, 2)), ' ') from WJ_TEXT_POS p where p.N <= length(new.GoodsNo)), (select group_concat(hex(substr(lower(new.PyNo), p.N, 1)) || ' ' || hex(substr(lower(new.PyNo), p.N, 2)), ' ') from WJ_TEXT_POS p where p.N <= length(new.PyNo))); end;
+create trigger TR_Jb_Goods_Text_Del after delete on Jb_Goods
+begin insert into Jb_Goods_Tri(Jb_Goods_Tri, rowid, Wj_Name, Wj_No, Wj_Py) values('delete', old.Goods_Id, lower(old.GoodsName), lower(old.GoodsNo), lower(old.PyNo)); insert into Jb_Goods_Gram(Jb_Goods_Gram, rowid, Wj_Name, Wj_No, Wj_Py) values('delete', old.Goods_Id, (select group_concat(hex(substr(lower(old.GoodsName), p.N, 1)) || ' ' || hex(substr(lower(old.GoodsName), p.N, 2)), ' ') from WJ_TEXT_POS p where p.N <= length(old.GoodsName)), (select group_concat(hex(substr(lower(old.GoodsNo), p.N, 1)) || ' ' || hex(substr(lower(old.GoodsNo), p.N, 2)), ' ') from WJ_TEXT_POS p where p.N <= length(old.GoodsNo)), (select group_concat(hex(substr(lower(old.PyNo), p.N, 1)) || ' ' || hex(substr(lower(old.PyNo), p.N, 2)), ' ') from WJ_TEXT_POS p where p.N <= length(old.PyNo))); end;
+create trigger TR_Jb_Goods_Text_Upd after update of Goods_Id, GoodsName, GoodsNo, PyNo on Jb_Goods
+begin insert into Jb_Goods_Tri(Jb_Goods_Tri, rowid, Wj_Name, Wj_No, Wj_Py) values('delete', old.Goods_Id, lower(old.GoodsName), lower(old.GoodsNo), lower(old.PyNo)); insert into Jb_Goods_Gram(Jb_Goods_Gram, rowid, Wj_Name, Wj_No, Wj_Py) values('delete', old.Goods_Id, (select group_concat(hex(substr(lower(old.GoodsName), p.N, 1)) || ' ' || hex(substr(lower(old.GoodsName), p.N, 2)), ' ') from WJ_TEXT_POS p where p.N <= length(old.GoodsName)), (select group_concat(hex(substr(lower(old.GoodsNo), p.N, 1)) || ' ' || hex(substr(lower(old.GoodsNo), p.N, 2)), ' ') from WJ_TEXT_POS p where p.N <= length(old.GoodsNo)), (select group_concat(hex(substr(lower(old.PyNo), p.N, 1)) || ' ' || hex(substr(lower(old.PyNo), p.N, 2)), ' ') from WJ_TEXT_POS p where p.N <= length(old.PyNo))); insert into Jb_Goods_Tri(rowid, Wj_Name, Wj_No, Wj_Py) values(new.Goods_Id, lower(new.GoodsName), lower(new.GoodsNo), lower(new.PyNo)); insert into Jb_Goods_Gram(rowid, Wj_Name, Wj_No, Wj_Py) values(new.Goods_Id, (select group_concat(hex(substr(lower(new.GoodsName), p.N, 1)) || ' ' || hex(substr(lower(new.GoodsName), p.N, 2)), ' ') from WJ_TEXT_POS p where p.N <= length(new.GoodsName)), (select group_concat(hex(substr(lower(new.GoodsNo), p.N, 1)) || ' ' || hex(substr(lower(new.GoodsNo), p.N, 2)), ' ') from WJ_TEXT_POS p where p.N <= length(new.GoodsNo)), (select group_concat(hex(substr(lower(new.PyNo), p.N, 1)) || ' ' || hex(substr(lower(new.PyNo), p.N, 2)), ' ') from WJ_TEXT_POS p where p.N <= length(new.PyNo))); end;

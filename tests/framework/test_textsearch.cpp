@@ -1,0 +1,189 @@
+// "包含" on the goods texts of an item whose rows are the goods (TextIndex=Jb_Goods):
+// on the embedded database the goods text index answers it, and it must give exactly
+// the rows the plain "like" gives, in the same order, with the same count: values of
+// one, two, three and more characters, quotes, wildcard characters, spaces, letters
+// A-Z in either case, letters beyond A-Z (compared as typed), characters outside the
+// BMP, empty names; with a second condition, a descending order and a paged list. The
+// index follows every insert, edit and delete of a goods.
+#include "wjsearchdef.h"
+#include "wjtestsupport.h"
+
+#include <QtTest>
+
+class TestTextSearch : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> t;
+    TDBAction &db() { return t->db(); }
+
+    static TWjSearchDef def(bool indexed, const QString &orderBy = QString())
+    {
+        TWjSearchDef d;
+        d.Item = QStringLiteral("库存资料");
+        d.Sql = QStringLiteral("select * from V_Yw_KcData");
+        d.OrderBy = orderBy;
+        d.TextIndex = indexed ? QStringLiteral("Jb_Goods") : QString();
+        for (const char *c : {"GoodsName", "GoodsNo", "PyNo", "Posi"})
+            d.Fields << TWjSearchField{QString::fromLatin1(c), QString::fromLatin1(c), TWjSearchField::Text};
+        return d;
+    }
+    static TWjSearchCondition cond(int field, const QString &value, const QString &op = QStringLiteral("包含"))
+    {
+        TWjSearchCondition c;
+        c.field = field;
+        c.op = op;
+        c.value = value;
+        return c;
+    }
+
+    // The goods keys of a search, read as a list window reads them (paged, small pages),
+    // and its count (with the search's own count statement where it has one).
+    QStringList keys(const TWjSearchDef &d, const QList<TWjSearchCondition> &cs, int *count = nullptr)
+    {
+        const QString sql = d.BuildSql(cs, db());
+        TWjQuery q;
+        q.SetConnection(&db());
+        q.SetPaged(QStringLiteral("Goods_Id"), 3);
+        q.SetCountHint(sql, d.CountSql(cs, db()));
+        q.Open(sql);
+        if (count)
+            *count = q.RecordCount();
+        QStringList r;
+        for (int row = 1; row <= q.RecordCount(); ++row) {
+            q.SetRecNo(row);
+            r << q.FieldByName(QStringLiteral("Goods_Id")).AsString() + QLatin1Char(':') + q.FieldByName(QStringLiteral("GoodsName")).AsString();
+        }
+        return r;
+    }
+
+    void addGoods(int id, const QVariant &name, const QVariant &no, const QVariant &py, const QString &posi = QStringLiteral("A"))
+    {
+        auto lit = [](const QVariant &v) { return v.isNull() ? QStringLiteral("null") : TDBAction::QuotedStr(v.toString()); };
+        db().ExecuteSQL(QStringLiteral("insert into Jb_Goods(Goods_Id,TypeId_Goods,GoodsName,GoodsNo,PyNo,Posi,Unit1) values(%1,0,%2,%3,%4,%5,'只')")
+                            .arg(QString::number(id), lit(name), lit(no), lit(py), lit(posi)));
+    }
+
+    void checkIndexIntact()
+    {
+        if (TestDbName() != QLatin1String("sqlite"))
+            return;
+        // Compares every index entry with the goods' texts; fails on any difference.
+        for (const char *table : {"Jb_Goods_Tri", "Jb_Goods_Gram"})
+            db().ExecuteSQL(QStringLiteral("insert into %1(%1, rank) values('integrity-check', 1)").arg(QLatin1String(table)));
+    }
+
+private slots:
+    void init()
+    {
+        WJ_REQUIRE_DB();
+        t = std::make_unique<TestDatabase>();
+        TWjTransaction tr(db());
+        addGoods(1, QStringLiteral("机油滤清器A-100"), QStringLiteral("JY-01"), QStringLiteral("jylqq"));
+        addGoods(2, QStringLiteral("空气滤清器"), QStringLiteral("KQ-02"), QStringLiteral("KQLQQ"), QStringLiteral("B"));
+        addGoods(3, QStringLiteral("Ab \"C\"滤 x"), QStringLiteral("Q'3"), QStringLiteral("ab c"));
+        addGoods(4, QStringLiteral("50%off_x\\y"), QStringLiteral("%_"), QString());
+        addGoods(5, QStringLiteral("滤"), QString(), QStringLiteral("l"));
+        addGoods(6, QStringLiteral("ÄÖ ärger"), QStringLiteral("ä-1"), QStringLiteral("AE"));
+        addGoods(7, QStringLiteral("火花塞😀9"), QStringLiteral("HHS9"), QStringLiteral("hhs"), QStringLiteral("B"));
+        addGoods(8, QVariant(), QStringLiteral("N8"), QVariant());
+        addGoods(9, QStringLiteral("ABC"), QStringLiteral("abc"), QStringLiteral("ABC"));
+        addGoods(10, QStringLiteral("x"), QStringLiteral("X"), QStringLiteral("x"));
+        addGoods(11, QStringLiteral("\u212A型 kk"), QStringLiteral("K11"), QStringLiteral("k"));  // Kelvin sign
+        addGoods(12, QStringLiteral("滤清器滤清器"), QStringLiteral("LQQ"), QStringLiteral("lqqlqq"));
+        tr.Commit();
+    }
+    void cleanup() { t.reset(); }
+
+    void sameRowsAsLike_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("value");
+        const QStringList values{QStringLiteral("滤"), QStringLiteral("滤清"), QStringLiteral("滤清器"), QStringLiteral("清器滤"),
+                                 QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("AB"), QStringLiteral("abc"),
+                                 QStringLiteral("b \"c"), QStringLiteral("\""), QStringLiteral("\"C\""), QStringLiteral("'"),
+                                 QStringLiteral("%"), QStringLiteral("_x"), QStringLiteral("\\"), QStringLiteral("0%o"),
+                                 QStringLiteral("ä"), QStringLiteral("Ä"), QStringLiteral("ärg"), QStringLiteral("ÄRG"),
+                                 QStringLiteral("😀"), QStringLiteral("😀9"), QStringLiteral("塞😀9"), QStringLiteral("k"),
+                                 QStringLiteral("K"), QStringLiteral(" "), QStringLiteral(" x"), QStringLiteral("-1"),
+                                 QStringLiteral("99999"), QStringLiteral("x"), QStringLiteral("Q'3"), QStringLiteral("*"),
+                                 QStringLiteral("AND"), QStringLiteral("a OR b")};
+        const char *const names[] = {"name", "number", "pinyin"};
+        for (int f = 0; f < 3; ++f)
+            for (const QString &v : values)
+                QTest::addRow("%s %s", names[f], qPrintable(v)) << f << v;
+    }
+    void sameRowsAsLike()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, value);
+        for (const QString &order : {QString(), QStringLiteral("Goods_Id desc")}) {
+            const TWjSearchDef indexed = def(true, order), plain = def(false, order);
+            const QList<TWjSearchCondition> cs{cond(field, value)};
+            if (TestDbName() == QLatin1String("sqlite"))  // the index answers it there
+                QVERIFY(indexed.BuildSql(cs, db()).contains(QLatin1String(" match ")));
+            int n = -1, m = -1;
+            const QStringList got = keys(indexed, cs, &n), want = keys(plain, cs, &m);
+            QCOMPARE(got, want);
+            QCOMPARE(n, m);
+            // "模糊" with "=" is a contains too.
+            TWjSearchCondition fuzzy = cond(field, value, QStringLiteral("="));
+            fuzzy.fuzzy = true;
+            QCOMPARE(keys(indexed, {fuzzy}), want);
+        }
+    }
+
+    void withOtherConditions()
+    {
+        const TWjSearchDef indexed = def(true), plain = def(false);
+        // The index drives the text; the other conditions and the item's fixed one apply as before.
+        const QList<QList<TWjSearchCondition>> cases{
+            {cond(0, QStringLiteral("滤")), cond(3, QStringLiteral("B"), QStringLiteral("="))},
+            {cond(3, QStringLiteral("A"), QStringLiteral("=")), cond(1, QStringLiteral("-0"))},
+            {cond(0, QStringLiteral("滤清器")), cond(2, QStringLiteral("lqq"))},
+            {cond(0, QStringLiteral("滤"), QStringLiteral("开头是"))},
+            {cond(0, QStringLiteral("滤清器"), QStringLiteral("<>"))},
+            {cond(3, QStringLiteral("B"))},  // not an indexed column
+        };
+        for (const auto &cs : cases) {
+            int n = -1, m = -1;
+            QCOMPARE(keys(indexed, cs, &n), keys(plain, cs, &m));
+            QCOMPARE(n, m);
+        }
+        TWjSearchDef fixed = indexed, fixedPlain = plain;
+        fixed.Where = fixedPlain.Where = QStringLiteral("Posi='B'");
+        QCOMPARE(keys(fixed, {cond(0, QStringLiteral("滤"))}), QStringList{QStringLiteral("2:空气滤清器")});
+        QCOMPARE(keys(fixed, {cond(0, QStringLiteral("滤"))}), keys(fixedPlain, {cond(0, QStringLiteral("滤"))}));
+        QVERIFY(fixed.CountSql({cond(0, QStringLiteral("滤"))}, db()).isEmpty());
+    }
+
+    void indexFollowsTheGoods()
+    {
+        const TWjSearchDef indexed = def(true);
+        auto find = [&](const QString &v) { return keys(indexed, {cond(0, v)}); };
+        {
+            TWjTransaction tr(db());
+            addGoods(20, QStringLiteral("刹车片Z"), QStringLiteral("SC-20"), QStringLiteral("scp"));
+            db().ExecuteSQL(QStringLiteral("update Jb_Goods set GoodsName='雨刮片' where Goods_Id=2"));
+            db().ExecuteSQL(QStringLiteral("update Jb_Goods set Posi='C' where Goods_Id=1"));  // a column the index does not hold
+            db().ExecuteSQL(QStringLiteral("delete from Jb_Goods where Goods_Id=12"));
+            tr.Commit();
+        }
+        QCOMPARE(find(QStringLiteral("刹车")), QStringList{QStringLiteral("20:刹车片Z")});
+        QCOMPARE(find(QStringLiteral("z")), QStringList{QStringLiteral("20:刹车片Z")});
+        QCOMPARE(find(QStringLiteral("空气")), QStringList{});
+        QCOMPARE(find(QStringLiteral("雨刮片")), QStringList{QStringLiteral("2:雨刮片")});
+        QCOMPARE(find(QStringLiteral("滤清器")), QStringList{QStringLiteral("1:机油滤清器A-100")});
+        QCOMPARE(keys(indexed, {cond(1, QStringLiteral("sc-2"))}), QStringList{QStringLiteral("20:刹车片Z")});
+        // A rolled-back edit leaves the index as the goods are.
+        {
+            TWjTransaction tr(db());
+            db().ExecuteSQL(QStringLiteral("update Jb_Goods set GoodsName='轮胎' where Goods_Id=20"));
+        }
+        QCOMPARE(find(QStringLiteral("轮胎")), QStringList{});
+        QCOMPARE(find(QStringLiteral("刹车片")), QStringList{QStringLiteral("20:刹车片Z")});
+        checkIndexIntact();
+    }
+};
+
+QTEST_MAIN(TestTextSearch)
+#include "test_textsearch.moc"
