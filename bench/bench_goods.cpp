@@ -193,13 +193,14 @@ int main(int argc, char **argv)
                 rssOpen = memoryMb("VmRSS:");
 
             // A keystroke: the first character of a part name (a tenth of the goods
-            // match), then the fifth character of a model number that few names hold (the
-            // whole table is read to find them).
+            // match), then the fifth character of a model number that few names hold.
             t.restart();
             typeChar(w->edValue, QChar(0x6EE4));  // 滤
             untilPainted(w->dbgGoods->View()->viewport());
             keyFirst.ms.push_back(BenchMs(t));
-            if (!w->Goods()->SQL.contains(QLatin1String(" like ")) || w->Goods()->FetchedCount() == 0)
+            // A "like" over the goods or, on the embedded database, the goods text index.
+            if ((!w->Goods()->SQL.contains(QLatin1String(" like ")) && !w->Goods()->SQL.contains(QLatin1String(" match ")))
+                || w->Goods()->FetchedCount() == 0)
                 BenchFail("the keystroke did not search: " + w->Goods()->SQL);
             w->edValue->clear();
             for (QChar c : QStringLiteral("4321"))
@@ -269,7 +270,7 @@ int main(int argc, char **argv)
     open.print("open search window (purchase, V_Jb_Goods) to first screen");
     openSale.print("open search window (sale, V_Yw_KcData) to first screen");
     keyFirst.print("keystroke 滤 (10% of names match) to first screen");
-    keyRare.print("keystroke 7 of 43217 (few match, whole table) to screen");
+    keyRare.print("keystroke 7 of 43217 (few match) to first screen    ");
     save.print("goods editor save (row, number, 3 barcodes) to closed");
     saveList.print("goods editor save + reread/position 100000-row paged list");
     std::printf("memory: resident with the search window first open %.1f MB; peak %.1f MB\n",

@@ -77,9 +77,10 @@ inline void BenchProgramDir(const QTemporaryDir &dir, const QString &sourceDir, 
 
 // Runs `measure` on a fresh embedded database (label "sqlite") and, when a server is
 // named, on PostgreSQL ("postgres"); CurDBAction is the database while it runs.
+// WJ_BENCH_ONLY=postgres skips the embedded database.
 inline void ForEachBenchDatabase(const std::function<void(TDBAction &, const char *label)> &measure)
 {
-    {
+    if (qEnvironmentVariable("WJ_BENCH_ONLY") != QLatin1String("postgres")) {
         QTemporaryDir dir;
         // WJ_BENCH_KEEPDB: leave the embedded database file behind to study its plans.
         if (qEnvironmentVariableIsSet("WJ_BENCH_KEEPDB")) {
