@@ -270,7 +270,7 @@ int main(int argc, char **argv)
     open.print("open search window (purchase, V_Jb_Goods) to first screen");
     openSale.print("open search window (sale, V_Yw_KcData) to first screen");
     keyFirst.print("keystroke 滤 (10% of names match) to first screen");
-    keyRare.print("keystroke 7 of 43217 (few match) to first screen    ");
+    keyRare.print("keystroke 7 of 43217 (few match) to first screen");
     save.print("goods editor save (row, number, 3 barcodes) to closed");
     saveList.print("goods editor save + reread/position 100000-row paged list");
     std::printf("memory: resident with the search window first open %.1f MB; peak %.1f MB\n",
