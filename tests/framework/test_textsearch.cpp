@@ -156,6 +156,21 @@ private slots:
         QVERIFY(fixed.CountSql({cond(0, QStringLiteral("滤"))}, db()).isEmpty());
     }
 
+    // Goods written before the index existed (the demo goods come with the first
+    // steps) are in it once the database is upgraded.
+    void goodsBeforeTheIndexAreInIt()
+    {
+        t.reset();
+        t = std::make_unique<TestDatabase>(true, true);
+        int n = -1, m = -1;
+        const QList<TWjSearchCondition> cs{cond(0, QStringLiteral("机油"))};
+        const QStringList got = keys(def(true), cs, &n);
+        QCOMPARE(got, keys(def(false), cs, &m));
+        QCOMPARE(n, m);
+        QVERIFY(n >= 2);
+        checkIndexIntact();
+    }
+
     void indexFollowsTheGoods()
     {
         const TWjSearchDef indexed = def(true);
