@@ -15,7 +15,8 @@ struct GoodsTextColumn
 };
 constexpr GoodsTextColumn kGoodsText[] = {{QLatin1String("GoodsName"), QLatin1String("Wj_Name")},
                                           {QLatin1String("GoodsNo"), QLatin1String("Wj_No")},
-                                          {QLatin1String("PyNo"), QLatin1String("Wj_Py")}};
+                                          {QLatin1String("PyNo"), QLatin1String("Wj_Py")},
+                                          {QLatin1String("Depart"), QLatin1String("Wj_Spec")}};
 
 QString asciiLower(const QString &v)
 {

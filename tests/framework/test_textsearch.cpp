@@ -23,7 +23,7 @@ class TestTextSearch : public QObject
         d.Sql = QStringLiteral("select * from V_Yw_KcData");
         d.OrderBy = orderBy;
         d.TextIndex = indexed ? QStringLiteral("Jb_Goods") : QString();
-        for (const char *c : {"GoodsName", "GoodsNo", "PyNo", "Posi"})
+        for (const char *c : {"GoodsName", "GoodsNo", "PyNo", "Posi", "Depart"})
             d.Fields << TWjSearchField{QString::fromLatin1(c), QString::fromLatin1(c), TWjSearchField::Text};
         return d;
     }
@@ -56,11 +56,12 @@ class TestTextSearch : public QObject
         return r;
     }
 
-    void addGoods(int id, const QVariant &name, const QVariant &no, const QVariant &py, const QString &posi = QStringLiteral("A"))
+    void addGoods(int id, const QVariant &name, const QVariant &no, const QVariant &py, const QString &posi = QStringLiteral("A"),
+                  const QVariant &spec = QVariant())
     {
         auto lit = [](const QVariant &v) { return v.isNull() ? QStringLiteral("null") : TDBAction::QuotedStr(v.toString()); };
-        db().ExecuteSQL(QStringLiteral("insert into Jb_Goods(Goods_Id,TypeId_Goods,GoodsName,GoodsNo,PyNo,Posi,Unit1) values(%1,0,%2,%3,%4,%5,'只')")
-                            .arg(QString::number(id), lit(name), lit(no), lit(py), lit(posi)));
+        db().ExecuteSQL(QStringLiteral("insert into Jb_Goods(Goods_Id,TypeId_Goods,GoodsName,GoodsNo,PyNo,Posi,Depart,Unit1) values(%1,0,%2,%3,%4,%5,%6,'只')")
+                            .arg(QString::number(id), lit(name), lit(no), lit(py), lit(posi), lit(spec)));
     }
 
     void checkIndexIntact()
@@ -78,13 +79,13 @@ private slots:
         WJ_REQUIRE_DB();
         t = std::make_unique<TestDatabase>();
         TWjTransaction tr(db());
-        addGoods(1, QStringLiteral("机油滤清器A-100"), QStringLiteral("JY-01"), QStringLiteral("jylqq"));
-        addGoods(2, QStringLiteral("空气滤清器"), QStringLiteral("KQ-02"), QStringLiteral("KQLQQ"), QStringLiteral("B"));
-        addGoods(3, QStringLiteral("Ab \"C\"滤 x"), QStringLiteral("Q'3"), QStringLiteral("ab c"));
+        addGoods(1, QStringLiteral("机油滤清器A-100"), QStringLiteral("JY-01"), QStringLiteral("jylqq"), QStringLiteral("A"), QStringLiteral("W712/75"));
+        addGoods(2, QStringLiteral("空气滤清器"), QStringLiteral("KQ-02"), QStringLiteral("KQLQQ"), QStringLiteral("B"), QStringLiteral("5W-30 4L"));
+        addGoods(3, QStringLiteral("Ab \"C\"滤 x"), QStringLiteral("Q'3"), QStringLiteral("ab c"), QStringLiteral("A"), QStringLiteral("-35℃ 2kg"));
         addGoods(4, QStringLiteral("50%off_x\\y"), QStringLiteral("%_"), QString());
         addGoods(5, QStringLiteral("滤"), QString(), QStringLiteral("l"));
         addGoods(6, QStringLiteral("ÄÖ ärger"), QStringLiteral("ä-1"), QStringLiteral("AE"));
-        addGoods(7, QStringLiteral("火花塞😀9"), QStringLiteral("HHS9"), QStringLiteral("hhs"), QStringLiteral("B"));
+        addGoods(7, QStringLiteral("火花塞😀9"), QStringLiteral("HHS9"), QStringLiteral("hhs"), QStringLiteral("B"), QStringLiteral("205/55R16 \"滤\""));
         addGoods(8, QVariant(), QStringLiteral("N8"), QVariant());
         addGoods(9, QStringLiteral("ABC"), QStringLiteral("abc"), QStringLiteral("ABC"));
         addGoods(10, QStringLiteral("x"), QStringLiteral("X"), QStringLiteral("x"));
@@ -107,10 +108,10 @@ private slots:
                                  QStringLiteral("K"), QStringLiteral(" "), QStringLiteral(" x"), QStringLiteral("-1"),
                                  QStringLiteral("99999"), QStringLiteral("x"), QStringLiteral("Q'3"), QStringLiteral("*"),
                                  QStringLiteral("AND"), QStringLiteral("a OR b")};
-        const char *const names[] = {"name", "number", "pinyin"};
-        for (int f = 0; f < 3; ++f)
+        const QList<QPair<int, const char *>> fields{{0, "name"}, {1, "number"}, {2, "pinyin"}, {4, "spec"}};
+        for (const auto &[f, name] : fields)
             for (const QString &v : values)
-                QTest::addRow("%s %s", names[f], qPrintable(v)) << f << v;
+                QTest::addRow("%s %s", name, qPrintable(v)) << f << v;
     }
     void sameRowsAsLike()
     {
@@ -189,6 +190,9 @@ private slots:
         QCOMPARE(find(QStringLiteral("雨刮片")), QStringList{QStringLiteral("2:雨刮片")});
         QCOMPARE(find(QStringLiteral("滤清器")), QStringList{QStringLiteral("1:机油滤清器A-100")});
         QCOMPARE(keys(indexed, {cond(1, QStringLiteral("sc-2"))}), QStringList{QStringLiteral("20:刹车片Z")});
+        db().ExecuteSQL(QStringLiteral("update Jb_Goods set Depart='5W-40' where Goods_Id=2"));
+        QCOMPARE(keys(indexed, {cond(4, QStringLiteral("w-4"))}), QStringList{QStringLiteral("2:雨刮片")});
+        QCOMPARE(keys(indexed, {cond(4, QStringLiteral("30"))}), QStringList{});
         // A rolled-back edit leaves the index as the goods are.
         {
             TWjTransaction tr(db());
