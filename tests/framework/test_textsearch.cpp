@@ -182,6 +182,8 @@ private slots:
             db().ExecuteSQL(QStringLiteral("update Jb_Goods set GoodsName='雨刮片' where Goods_Id=2"));
             db().ExecuteSQL(QStringLiteral("update Jb_Goods set Posi='C' where Goods_Id=1"));  // a column the index does not hold
             db().ExecuteSQL(QStringLiteral("delete from Jb_Goods where Goods_Id=12"));
+            db().ExecuteSQL(QStringLiteral("update Jb_Goods set GoodsName='保险丝' where Goods_Id=8"));  // had none
+            db().ExecuteSQL(QStringLiteral("update Jb_Goods set GoodsName=null where Goods_Id=10"));
             tr.Commit();
         }
         QCOMPARE(find(QStringLiteral("刹车")), QStringList{QStringLiteral("20:刹车片Z")});
@@ -189,6 +191,8 @@ private slots:
         QCOMPARE(find(QStringLiteral("空气")), QStringList{});
         QCOMPARE(find(QStringLiteral("雨刮片")), QStringList{QStringLiteral("2:雨刮片")});
         QCOMPARE(find(QStringLiteral("滤清器")), QStringList{QStringLiteral("1:机油滤清器A-100")});
+        QCOMPARE(find(QStringLiteral("险")), QStringList{QStringLiteral("8:保险丝")});
+        QCOMPARE(keys(indexed, {cond(1, QStringLiteral("X"))}), QStringList{QStringLiteral("10:")});
         QCOMPARE(keys(indexed, {cond(1, QStringLiteral("sc-2"))}), QStringList{QStringLiteral("20:刹车片Z")});
         db().ExecuteSQL(QStringLiteral("update Jb_Goods set Depart='5W-40' where Goods_Id=2"));
         QCOMPARE(keys(indexed, {cond(4, QStringLiteral("w-4"))}), QStringList{QStringLiteral("2:雨刮片")});
