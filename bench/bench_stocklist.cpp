@@ -4,9 +4,10 @@
 // WJ_BENCH_PGPORT names a server, on PostgreSQL:
 //   - the first screen of the paged list as the list windows read it (TWjQuery): its
 //     first page and the row count, for the stock list and the goods list statements;
-//   - a search keystroke: "包含" and "开头是" on the goods name, common and rare
-//     values, the statement and its count built by the search bar's own rules (on the
-//     embedded database "包含" goes through the goods text index); the count alone;
+//   - a search keystroke: "包含" and "开头是" on the goods name (and "包含" on the
+//     type's name), common and rare values, the statement and its count built by the
+//     search bar's own rules (on the embedded database "包含" goes through the goods
+//     text index); the count alone;
 //     the goods search window reads its list the same way (paged by Goods_Id);
 //   - the same first screen and keystroke over the view of schema step 2, which grouped
 //     every stock row of the shop first, and a whole-result read of it (as the search
@@ -225,14 +226,17 @@ void measure(TDBAction &db, const char *label)
     TWjSearchDef stock, goods;
     if (!stock.Load(QStringLiteral("库存资料")) || !goods.Load(QStringLiteral("商品档案")))
         BenchFail("search items missing from Mainsearch.ini");
-    auto nameCondition = [&](const TWjSearchDef &def, const QString &op, const QString &value) {
+    auto fieldCondition = [&](const TWjSearchDef &def, const QString &column, const QString &op, const QString &value) {
         TWjSearchCondition c;
         for (int i = 0; i < def.Fields.size(); ++i)
-            if (def.Fields[i].column == QLatin1String("GoodsName"))
+            if (def.Fields[i].column == column)
                 c.field = i;
         c.op = op;
         c.value = value;
         return c;
+    };
+    auto nameCondition = [&](const TWjSearchDef &def, const QString &op, const QString &value) {
+        return fieldCondition(def, QStringLiteral("GoodsName"), op, value);
     };
     auto condition = [&](const TWjSearchDef &def, const QString &op, const QString &value) {
         return def.BuildSql(nameCondition(def, op, value), db);
@@ -252,6 +256,12 @@ void measure(TDBAction &db, const char *label)
         const QString countSql = stock.CountSql({nameCondition(stock, op, value)}, db);
         print(label, QString("keystroke %1 \"%2\": first screen (page + count)").arg(op, value), pagedScreen(db, floor, sql, rounds, countSql));
         print(label, QString("keystroke %1 \"%2\": count alone").arg(op, value), count(db, floor, sql, rounds, countSql));
+    }
+    {
+        // The type's name (商品类别): a fifth of the goods are of the matching type.
+        const TWjSearchCondition c = fieldCondition(stock, QStringLiteral("TypeName"), QStringLiteral("包含"), QStringLiteral("别1"));
+        const QString sql = stock.BuildSql(c, db);
+        print(label, "keystroke 包含 \"别1\" on the type: first screen (page + count)", pagedScreen(db, floor, sql, rounds));
     }
     const QString before = QString(all).replace("V_Yw_KcData", "V_Yw_KcData_Step2");
     print(label, "step-2 view: stock list first screen", pagedScreen(db, floor, before, 3));

@@ -124,6 +124,18 @@ QString TWjSearchDef::condition(const TWjSearchCondition &c, const TDBAction &db
     case TWjSearchField::Text: {
         if (c.value.isEmpty())
             return {};
+        // The goods' type name comes from the type table: the few types that match are
+        // found there and the goods by their type key (an index), instead of the name
+        // being looked up for every goods. Every condition here is false on an empty
+        // name, as the type's absence gives, so the rows are the same.
+        if (TextIndex.compare(QLatin1String("Jb_Goods"), Qt::CaseInsensitive) == 0
+            && col.compare(QLatin1String("TypeName"), Qt::CaseInsensitive) == 0) {
+            TWjSearchDef types;
+            types.Fields << TWjSearchField{QStringLiteral("t.TypeName"), f.caption, TWjSearchField::Text};
+            TWjSearchCondition tc = c;
+            tc.field = 0;
+            return QStringLiteral("TypeId_Goods in (select t.MeId from Jb_GoodsType t where %1)").arg(types.condition(tc, db));
+        }
         if (c.op == QLatin1String("<>"))
             return col + QStringLiteral("<>") + TDBAction::QuotedStr(c.value);
         // The value is literal (no wildcards of its own); A-Z match either case.

@@ -5,9 +5,10 @@
 //                Field1..FieldN = column,caption,kind  (kind T text, N number, D date)
 //                Fuzzy = 1: "模糊" is ticked when the item is chosen (optional)
 //                TextIndex = Jb_Goods: the rows are the goods, one each, keyed by
-//                Goods_Id; on the embedded database "包含" on a goods name, number,
-//                pinyin code or specification is then answered by the goods text
-//                index (optional)
+//                Goods_Id, TypeName their type's name; on the embedded database
+//                "包含" on a goods name, number, pinyin code or specification is then
+//                answered by the goods text index, and on both databases a condition
+//                on TypeName finds the types first (optional)
 // The order in which a user wants the fields offered is kept apart, per item, in
 // ".\Sys\SearchOrder.ini" ([<item>] Order = column,column,...); Load applies it.
 // BuildSql turns one condition into the statement: text values are quoted, numbers

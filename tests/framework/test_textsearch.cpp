@@ -23,7 +23,7 @@ class TestTextSearch : public QObject
         d.Sql = QStringLiteral("select * from V_Yw_KcData");
         d.OrderBy = orderBy;
         d.TextIndex = indexed ? QStringLiteral("Jb_Goods") : QString();
-        for (const char *c : {"GoodsName", "GoodsNo", "PyNo", "Posi", "Depart"})
+        for (const char *c : {"GoodsName", "GoodsNo", "PyNo", "Posi", "Depart", "TypeName"})
             d.Fields << TWjSearchField{QString::fromLatin1(c), QString::fromLatin1(c), TWjSearchField::Text};
         return d;
     }
@@ -91,6 +91,11 @@ private slots:
         addGoods(10, QStringLiteral("x"), QStringLiteral("X"), QStringLiteral("x"));
         addGoods(11, QStringLiteral("\u212A型 kk"), QStringLiteral("K11"), QStringLiteral("k"));  // Kelvin sign
         addGoods(12, QStringLiteral("滤清器滤清器"), QStringLiteral("LQQ"), QStringLiteral("lqqlqq"));
+        db().ExecuteSQL(QStringLiteral("insert into Jb_GoodsType(MeId,ParentId,TypeName) values(1,0,'滤清器'),(2,0,'Oil_滤'),(3,0,null)"));
+        db().ExecuteSQL(QStringLiteral("update Jb_Goods set TypeId_Goods=1 where Goods_Id in (1,2,12)"));
+        db().ExecuteSQL(QStringLiteral("update Jb_Goods set TypeId_Goods=2 where Goods_Id in (3,9)"));
+        db().ExecuteSQL(QStringLiteral("update Jb_Goods set TypeId_Goods=3 where Goods_Id=4"));
+        db().ExecuteSQL(QStringLiteral("update Jb_Goods set TypeId_Goods=7 where Goods_Id=5"));  // a type no longer there
         tr.Commit();
     }
     void cleanup() { t.reset(); }
@@ -170,6 +175,32 @@ private slots:
         QCOMPARE(n, m);
         QVERIFY(n >= 2);
         checkIndexIntact();
+    }
+
+    // A condition on the type's name finds the types first; the same rows as looking the
+    // name up for every goods, with goods without a type, with an unknown type and with
+    // a type without a name.
+    void typeNameFoundThroughTheTypes()
+    {
+        const TWjSearchDef indexed = def(true), plain = def(false);
+        const QList<QList<TWjSearchCondition>> cases{
+            {cond(5, QStringLiteral("滤"))},
+            {cond(5, QStringLiteral("oil_"))},
+            {cond(5, QStringLiteral("滤清器"), QStringLiteral("="))},
+            {cond(5, QStringLiteral("滤清器"), QStringLiteral("<>"))},
+            {cond(5, QStringLiteral("OIL"), QStringLiteral("开头是"))},
+            {cond(5, QStringLiteral("%"))},
+            {cond(5, QStringLiteral("滤")), cond(0, QStringLiteral("空气"))},
+        };
+        for (const auto &cs : cases) {
+            const QString sql = indexed.BuildSql(cs, db());
+            QVERIFY2(sql.contains(QLatin1String("from Jb_GoodsType t")), qPrintable(sql));
+            int n = -1, m = -1;
+            const QStringList got = keys(indexed, cs, &n);
+            QCOMPARE(got, keys(plain, cs, &m));
+            QCOMPARE(n, m);
+        }
+        QCOMPARE(keys(indexed, {cond(5, QStringLiteral("滤"))}).size(), 5);
     }
 
     void indexFollowsTheGoods()
