@@ -4,7 +4,8 @@
 // one, two, three and more characters, quotes, wildcard characters, spaces, letters
 // A-Z in either case, letters beyond A-Z (compared as typed), characters outside the
 // BMP, empty names; with a second condition, a descending order and a paged list. The
-// index follows every insert, edit and delete of a goods.
+// index follows every insert, edit and delete of a goods. A condition on the type's
+// name, found among the types first, gives the same rows too.
 #include "wjsearchdef.h"
 #include "wjtestsupport.h"
 
