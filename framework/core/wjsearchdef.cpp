@@ -16,7 +16,7 @@ struct GoodsTextColumn
 constexpr GoodsTextColumn kGoodsText[] = {{QLatin1String("GoodsName"), QLatin1String("Wj_Name")},
                                           {QLatin1String("GoodsNo"), QLatin1String("Wj_No")},
                                           {QLatin1String("PyNo"), QLatin1String("Wj_Py")},
-                                          {QLatin1String("Depart"), QLatin1String("Wj_Spec")}};
+                                          {QLatin1String("Depart"), QLatin1String("Wj_Depart")}};
 
 QString asciiLower(const QString &v)
 {

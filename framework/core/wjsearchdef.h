@@ -6,7 +6,7 @@
 //                Fuzzy = 1: "模糊" is ticked when the item is chosen (optional)
 //                TextIndex = Jb_Goods: the rows are the goods, one each, keyed by
 //                Goods_Id, TypeName their type's name; on the embedded database
-//                "包含" on a goods name, number, pinyin code or specification is then
+//                "包含" on a goods name, number, pinyin code or 规格 (Depart) is then
 //                answered by the goods text index, and on both databases a condition
 //                on TypeName finds the types first (optional)
 // The order in which a user wants the fields offered is kept apart, per item, in

@@ -58,11 +58,11 @@ class TestTextSearch : public QObject
     }
 
     void addGoods(int id, const QVariant &name, const QVariant &no, const QVariant &py, const QString &posi = QStringLiteral("A"),
-                  const QVariant &spec = QVariant())
+                  const QVariant &depart = QVariant())
     {
         auto lit = [](const QVariant &v) { return v.isNull() ? QStringLiteral("null") : TDBAction::QuotedStr(v.toString()); };
         db().ExecuteSQL(QStringLiteral("insert into Jb_Goods(Goods_Id,TypeId_Goods,GoodsName,GoodsNo,PyNo,Posi,Depart,Unit1) values(%1,0,%2,%3,%4,%5,%6,'只')")
-                            .arg(QString::number(id), lit(name), lit(no), lit(py), lit(posi), lit(spec)));
+                            .arg(QString::number(id), lit(name), lit(no), lit(py), lit(posi), lit(depart)));
     }
 
     void checkIndexIntact()
@@ -114,7 +114,7 @@ private slots:
                                  QStringLiteral("K"), QStringLiteral(" "), QStringLiteral(" x"), QStringLiteral("-1"),
                                  QStringLiteral("99999"), QStringLiteral("x"), QStringLiteral("Q'3"), QStringLiteral("*"),
                                  QStringLiteral("AND"), QStringLiteral("a OR b")};
-        const QList<QPair<int, const char *>> fields{{0, "name"}, {1, "number"}, {2, "pinyin"}, {4, "spec"}};
+        const QList<QPair<int, const char *>> fields{{0, "name"}, {1, "number"}, {2, "pinyin"}, {4, "depart"}};
         for (const auto &[f, name] : fields)
             for (const QString &v : values)
                 QTest::addRow("%s %s", name, qPrintable(v)) << f << v;
