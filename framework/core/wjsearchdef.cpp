@@ -18,6 +18,36 @@ constexpr GoodsTextColumn kGoodsText[] = {{QLatin1String("GoodsName"), QLatin1St
                                           {QLatin1String("PyNo"), QLatin1String("Wj_Py")},
                                           {QLatin1String("Depart"), QLatin1String("Wj_Depart")}};
 
+// What a text condition asks, read from its operator in this order.
+enum class TextOp { Different, Prefix, Contains, Equal };
+TextOp textOp(const TWjSearchCondition &c)
+{
+    if (c.op == QLatin1String("<>"))
+        return TextOp::Different;
+    if (c.op == QStringLiteral("开头是"))
+        return TextOp::Prefix;
+    if (c.op == QStringLiteral("包含") || c.fuzzy)
+        return TextOp::Contains;
+    return TextOp::Equal;
+}
+
+// A text condition on `col`: the value is literal (no wildcards of its own); for a
+// prefix or contains, A-Z match either case.
+QString textCondition(const QString &col, const TWjSearchCondition &c, const TDBAction &db)
+{
+    switch (textOp(c)) {
+    case TextOp::Different:
+        return col + QStringLiteral("<>") + TDBAction::QuotedStr(c.value);
+    case TextOp::Prefix:
+        return db.Dialect().LikeCondition(col, c.value, false);
+    case TextOp::Contains:
+        return db.Dialect().LikeCondition(col, c.value, true);
+    case TextOp::Equal:
+        break;
+    }
+    return col + QLatin1Char('=') + TDBAction::QuotedStr(c.value);
+}
+
 QString asciiLower(const QString &v)
 {
     QString r = v;
@@ -128,35 +158,26 @@ QString TWjSearchDef::condition(const TWjSearchCondition &c, const TDBAction &db
         // found there and the goods by their type key (an index), instead of the name
         // being looked up for every goods. Every condition here is false on an empty
         // name, as the type's absence gives, so the rows are the same.
-        if (TextIndex.compare(QLatin1String("Jb_Goods"), Qt::CaseInsensitive) == 0
-            && col.compare(QLatin1String("TypeName"), Qt::CaseInsensitive) == 0) {
-            TWjSearchDef types;
-            types.Fields << TWjSearchField{QStringLiteral("t.TypeName"), f.caption, TWjSearchField::Text};
-            TWjSearchCondition tc = c;
-            tc.field = 0;
-            return QStringLiteral("TypeId_Goods in (select t.MeId from Jb_GoodsType t where %1)").arg(types.condition(tc, db));
-        }
-        if (c.op == QLatin1String("<>"))
-            return col + QStringLiteral("<>") + TDBAction::QuotedStr(c.value);
-        // The value is literal (no wildcards of its own); A-Z match either case.
-        if (c.op == QStringLiteral("开头是"))
-            return db.Dialect().LikeCondition(col, c.value, false);
-        if (c.op == QStringLiteral("包含") || c.fuzzy)
-            return db.Dialect().LikeCondition(col, c.value, true);
-        return col + QLatin1Char('=') + TDBAction::QuotedStr(c.value);
+        if (goodsRows() && col.compare(QLatin1String("TypeName"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("TypeId_Goods in (select t.MeId from Jb_GoodsType t where %1)")
+                .arg(textCondition(QStringLiteral("t.TypeName"), c, db));
+        return textCondition(col, c, db);
     }
     }
     return {};
 }
 
+bool TWjSearchDef::goodsRows() const
+{
+    return TextIndex.compare(QLatin1String("Jb_Goods"), Qt::CaseInsensitive) == 0;
+}
+
 bool TWjSearchDef::textMatch(const TWjSearchCondition &c, const TDBAction &db, QString *table, QString *match) const
 {
-    if (TextIndex.compare(QLatin1String("Jb_Goods"), Qt::CaseInsensitive) != 0 || db.Dialect().Name() != QLatin1String("sqlite"))
+    if (!goodsRows() || db.Dialect().Name() != QLatin1String("sqlite"))
         return false;
-    if (c.field < 0 || c.field >= Fields.size() || Fields[c.field].kind != TWjSearchField::Text || c.value.isEmpty())
-        return false;
-    // As condition() reads the operator: "<>" and "开头是" first, then "包含" or fuzzy.
-    if (c.op == QLatin1String("<>") || c.op == QStringLiteral("开头是") || !(c.op == QStringLiteral("包含") || c.fuzzy))
+    if (c.field < 0 || c.field >= Fields.size() || Fields[c.field].kind != TWjSearchField::Text || c.value.isEmpty()
+        || textOp(c) != TextOp::Contains)
         return false;
     QString indexed;
     for (const GoodsTextColumn &t : kGoodsText)

@@ -73,6 +73,7 @@ public:
     QString CountSql(const QList<TWjSearchCondition> &cs, const TDBAction &db) const;
 
 private:
+    bool goodsRows() const;  // TextIndex=Jb_Goods
     bool textMatch(const TWjSearchCondition &c, const TDBAction &db, QString *table, QString *match) const;
     QString condition(const TWjSearchCondition &c, const TDBAction &db) const;
 };
