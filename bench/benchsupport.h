@@ -82,7 +82,8 @@ inline void ForEachBenchDatabase(const std::function<void(TDBAction &, const cha
 {
     if (qEnvironmentVariable("WJ_BENCH_ONLY") != QLatin1String("postgres")) {
         QTemporaryDir dir;
-        // WJ_BENCH_KEEPDB: leave the embedded database file behind to study its plans.
+        // WJ_BENCH_KEEPDB: leave the embedded database file (and the PostgreSQL schema)
+        // behind to study their plans.
         if (qEnvironmentVariableIsSet("WJ_BENCH_KEEPDB")) {
             dir.setAutoRemove(false);
             std::printf("sqlite     database kept in %s\n", qPrintable(dir.path()));
@@ -117,6 +118,9 @@ inline void ForEachBenchDatabase(const std::function<void(TDBAction &, const cha
     ShopSchema::Upgrade(db, false);
     measure(db, "postgres");
     db.ExecuteSQL(QStringLiteral("set search_path to public"));
-    db.ExecuteSQL(QStringLiteral("drop schema ") + schema + QStringLiteral(" cascade"));
+    if (qEnvironmentVariableIsSet("WJ_BENCH_KEEPDB"))
+        std::printf("postgres   schema kept: %s\n", qPrintable(schema));
+    else
+        db.ExecuteSQL(QStringLiteral("drop schema ") + schema + QStringLiteral(" cascade"));
     CurDBAction = nullptr;
 }

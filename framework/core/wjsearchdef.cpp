@@ -8,15 +8,17 @@
 #include <QSqlRecord>
 
 namespace {
-// The goods texts the embedded database indexes (the goods' column, the index's).
+// The goods texts the text indexes hold: the goods' column, its column in the embedded
+// database's index, its number in the server's counts (Jb_Goods_TextNum.Wj_Col).
 struct GoodsTextColumn
 {
     QLatin1String column, indexed;
+    int num;
 };
-constexpr GoodsTextColumn kGoodsText[] = {{QLatin1String("GoodsName"), QLatin1String("Wj_Name")},
-                                          {QLatin1String("GoodsNo"), QLatin1String("Wj_No")},
-                                          {QLatin1String("PyNo"), QLatin1String("Wj_Py")},
-                                          {QLatin1String("Depart"), QLatin1String("Wj_Depart")}};
+constexpr GoodsTextColumn kGoodsText[] = {{QLatin1String("GoodsName"), QLatin1String("Wj_Name"), 1},
+                                          {QLatin1String("GoodsNo"), QLatin1String("Wj_No"), 2},
+                                          {QLatin1String("PyNo"), QLatin1String("Wj_Py"), 3},
+                                          {QLatin1String("Depart"), QLatin1String("Wj_Depart"), 4}};
 
 // What a text condition asks, read from its operator in this order.
 enum class TextOp { Different, Prefix, Contains, Equal };
@@ -55,6 +57,37 @@ QString asciiLower(const QString &v)
         if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
             c = QChar(c.unicode() + 32);
     return r;
+}
+bool isServer(const TDBAction &db)
+{
+    return db.Dialect().Name() == QLatin1String("postgres");
+}
+
+// The value as the indexes take it: A-Z folded, in characters (code points).
+QList<uint> indexedValue(const TWjSearchCondition &c)
+{
+    return asciiLower(c.value).toUcs4();
+}
+
+// On the server the pieces index (wj_text_grams) finds the goods and the "like"
+// decides: a value of up to three characters is one piece, a longer one every
+// three-character piece of it.
+QString gramCondition(const QString &col, const TWjSearchCondition &c, const TDBAction &db)
+{
+    const QList<uint> v = indexedValue(c);
+    QStringList grams;
+    if (v.size() <= 3)
+        grams << QString::fromUcs4(reinterpret_cast<const char32_t *>(v.constData()), v.size());
+    for (qsizetype i = 0; v.size() > 3 && i + 3 <= v.size(); ++i) {
+        const QString g = QString::fromUcs4(reinterpret_cast<const char32_t *>(v.constData() + i), 3);
+        if (!grams.contains(g))
+            grams << g;
+    }
+    for (QString &g : grams)
+        g = TDBAction::QuotedStr(g);
+    // The expression as the indexes IX_Jb_Goods_Grams_* hold it.
+    return QStringLiteral("wj_text_grams(lower((%1) collate \"C\")) @> array[%2] and %3")
+        .arg(col, grams.join(QLatin1Char(',')), textCondition(col, c, db));
 }
 } // namespace
 
@@ -161,6 +194,8 @@ QString TWjSearchDef::condition(const TWjSearchCondition &c, const TDBAction &db
         if (goodsRows() && col.compare(QLatin1String("TypeName"), Qt::CaseInsensitive) == 0)
             return QStringLiteral("TypeId_Goods in (select t.MeId from Jb_GoodsType t where %1)")
                 .arg(textCondition(QStringLiteral("t.TypeName"), c, db));
+        if (isServer(db) && goodsText(c) >= 0)
+            return gramCondition(col, c, db);
         return textCondition(col, c, db);
     }
     }
@@ -172,28 +207,31 @@ bool TWjSearchDef::goodsRows() const
     return TextIndex.compare(QLatin1String("Jb_Goods"), Qt::CaseInsensitive) == 0;
 }
 
+int TWjSearchDef::goodsText(const TWjSearchCondition &c) const
+{
+    if (!goodsRows() || c.field < 0 || c.field >= Fields.size() || Fields[c.field].kind != TWjSearchField::Text
+        || c.value.isEmpty() || textOp(c) != TextOp::Contains)
+        return -1;
+    for (int i = 0; i < int(std::size(kGoodsText)); ++i)
+        if (Fields[c.field].column.compare(kGoodsText[i].column, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
 bool TWjSearchDef::textMatch(const TWjSearchCondition &c, const TDBAction &db, QString *table, QString *match) const
 {
-    if (!goodsRows() || db.Dialect().Name() != QLatin1String("sqlite"))
-        return false;
-    if (c.field < 0 || c.field >= Fields.size() || Fields[c.field].kind != TWjSearchField::Text || c.value.isEmpty()
-        || textOp(c) != TextOp::Contains)
-        return false;
-    QString indexed;
-    for (const GoodsTextColumn &t : kGoodsText)
-        if (Fields[c.field].column.compare(t.column, Qt::CaseInsensitive) == 0)
-            indexed = t.indexed;
-    if (indexed.isEmpty())
+    const int t = db.Dialect().Name() == QLatin1String("sqlite") ? goodsText(c) : -1;
+    if (t < 0)
         return false;
     // A-Z folded as the index holds the texts. Three characters or more: the phrase of
     // the value's trigrams; fewer: the one word (hex of the UTF-8) of the gram index.
     const QString v = asciiLower(c.value);
-    if (v.toUcs4().size() >= 3) {
+    if (indexedValue(c).size() >= 3) {
         *table = QStringLiteral("Jb_Goods_Tri");
-        *match = QStringLiteral("%1 : \"%2\"").arg(indexed, QString(v).replace(QLatin1Char('"'), QStringLiteral("\"\"")));
+        *match = QStringLiteral("%1 : \"%2\"").arg(kGoodsText[t].indexed, QString(v).replace(QLatin1Char('"'), QStringLiteral("\"\"")));
     } else {
         *table = QStringLiteral("Jb_Goods_Gram");
-        *match = QStringLiteral("%1 : \"%2\"").arg(indexed, QString::fromLatin1(v.toUtf8().toHex().toUpper()));
+        *match = QStringLiteral("%1 : \"%2\"").arg(kGoodsText[t].indexed, QString::fromLatin1(v.toUtf8().toHex().toUpper()));
     }
     return true;
 }
@@ -248,18 +286,25 @@ QString TWjSearchDef::BuildSql(const QList<TWjSearchCondition> &cs, const TDBAct
 
 QString TWjSearchDef::CountSql(const QList<TWjSearchCondition> &cs, const TDBAction &db) const
 {
-    // The index alone counts the rows when it is the only condition: the item's rows
-    // are the goods, one each.
-    QString table, match;
+    // The indexes alone count the rows when their condition is the only one: the item's
+    // rows are the goods, one each.
     int given = 0;
     for (const TWjSearchCondition &c : cs)
         if (!condition(c, db).isEmpty())
             ++given;
-    if (given != 1 || !Where.trimmed().isEmpty())
+    if (given != 1 || !Where.trimmed().isEmpty() || Sql.contains(QLatin1String(" where "), Qt::CaseInsensitive))
         return {};
-    for (const TWjSearchCondition &c : cs)
+    QString table, match;
+    for (const TWjSearchCondition &c : cs) {
         if (textMatch(c, db, &table, &match))
             return QStringLiteral("select count(*) from %1 where %1 match %2").arg(table, TDBAction::QuotedStr(match));
+        // The server counts the goods holding a piece of up to three characters.
+        const int t = isServer(db) ? goodsText(c) : -1;
+        const QList<uint> v = indexedValue(c);
+        if (t >= 0 && v.size() <= 3)
+            return QStringLiteral("select coalesce(sum(Wj_Num), 0) from Jb_Goods_TextNum where Wj_Col = %1 and Wj_Gram = %2")
+                .arg(QString::number(kGoodsText[t].num), TDBAction::QuotedStr(QString::fromUcs4(reinterpret_cast<const char32_t *>(v.constData()), v.size())));
+    }
     return {};
 }
 

@@ -5,10 +5,11 @@
 //                Field1..FieldN = column,caption,kind  (kind T text, N number, D date)
 //                Fuzzy = 1: "模糊" is ticked when the item is chosen (optional)
 //                TextIndex = Jb_Goods: the rows are the goods, one each, keyed by
-//                Goods_Id, TypeName their type's name; on the embedded database
-//                "包含" on a goods name, number, pinyin code or 规格 (Depart) is then
-//                answered by the goods text index, and on both databases a condition
-//                on TypeName finds the types first (optional)
+//                Goods_Id, TypeName their type's name; "包含" on a goods name,
+//                number, pinyin code or 规格 (Depart) is then answered by the goods
+//                text indexes (the embedded database's full-text tables, the server's
+//                pieces index and counts), and a condition on TypeName finds the
+//                types first (optional)
 // The order in which a user wants the fields offered is kept apart, per item, in
 // ".\Sys\SearchOrder.ini" ([<item>] Order = column,column,...); Load applies it.
 // BuildSql turns one condition into the statement: text values are quoted, numbers
@@ -74,6 +75,9 @@ public:
 
 private:
     bool goodsRows() const;  // TextIndex=Jb_Goods
+    // The goods text (0..3) a "包含" condition searches, or -1 when the text indexes
+    // do not hold it.
+    int goodsText(const TWjSearchCondition &c) const;
     bool textMatch(const TWjSearchCondition &c, const TDBAction &db, QString *table, QString *match) const;
     QString condition(const TWjSearchCondition &c, const TDBAction &db) const;
 };

@@ -1,11 +1,13 @@
 // "包含" on the goods texts of an item whose rows are the goods (TextIndex=Jb_Goods):
-// on the embedded database the goods text index answers it, and it must give exactly
+// the goods text indexes answer it (the embedded database's full-text tables, the
+// server's pieces index and counts), and it must give exactly
 // the rows the plain "like" gives, in the same order, with the same count: values of
 // one, two, three and more characters, quotes, wildcard characters, spaces, letters
 // A-Z in either case, letters beyond A-Z (compared as typed), characters outside the
 // BMP, empty names; with a second condition, a descending order and a paged list. The
-// index follows every insert, edit and delete of a goods. A condition on the type's
-// name, found among the types first, gives the same rows too.
+// indexes (and the server's counts) follow every insert, edit and delete of goods,
+// one or several at a time. A condition on the type's name, found among the types
+// first, gives the same rows too.
 #include "wjsearchdef.h"
 #include "wjtestsupport.h"
 
@@ -67,11 +69,20 @@ class TestTextSearch : public QObject
 
     void checkIndexIntact()
     {
-        if (TestDbName() != QLatin1String("sqlite"))
+        if (TestDbName() == QLatin1String("sqlite")) {
+            // Compares every index entry with the goods' texts; fails on any difference.
+            for (const char *table : {"Jb_Goods_Tri", "Jb_Goods_Gram"})
+                db().ExecuteSQL(QStringLiteral("insert into %1(%1, rank) values('integrity-check', 1)").arg(QLatin1String(table)));
             return;
-        // Compares every index entry with the goods' texts; fails on any difference.
-        for (const char *table : {"Jb_Goods_Tri", "Jb_Goods_Gram"})
-            db().ExecuteSQL(QStringLiteral("insert into %1(%1, rank) values('integrity-check', 1)").arg(QLatin1String(table)));
+        }
+        // The server's counts against the goods counted afresh, piece by piece.
+        const QString fresh = QStringLiteral(
+            "select c.Wj_Col, p.Wj_Gram, count(*) as Wj_Num from Jb_Goods g "
+            "cross join lateral (values (1, g.GoodsName), (2, g.GoodsNo), (3, g.PyNo), (4, g.Depart)) c(Wj_Col, T) "
+            "cross join lateral unnest(wj_text_grams(lower((c.T) collate \"C\"))) p(Wj_Gram) group by c.Wj_Col, p.Wj_Gram");
+        const QString kept = QStringLiteral("select Wj_Col, Wj_Gram, Wj_Num from Jb_Goods_TextNum where Wj_Num <> 0");
+        QCOMPARE(db().SelectValue(QStringLiteral("select count(*) from ((%1 except %2) union all (%2 except %1)) d").arg(fresh, kept)).toInt(), 0);
+        QVERIFY(db().SelectValue(QStringLiteral("select count(*) from Jb_Goods_TextNum")).toInt() > 0);
     }
 
 private slots:
@@ -126,8 +137,10 @@ private slots:
         for (const QString &order : {QString(), QStringLiteral("Goods_Id desc")}) {
             const TWjSearchDef indexed = def(true, order), plain = def(false, order);
             const QList<TWjSearchCondition> cs{cond(field, value)};
-            if (TestDbName() == QLatin1String("sqlite"))  // the index answers it there
-                QVERIFY(indexed.BuildSql(cs, db()).contains(QLatin1String(" match ")));
+            // The indexes answer it: the full-text tables, or the server's pieces index.
+            QVERIFY(indexed.BuildSql(cs, db()).contains(TestDbName() == QLatin1String("sqlite") ? QLatin1String(" match ") : QLatin1String("wj_text_grams(")));
+            // Up to three characters, the count comes from the indexes alone.
+            QCOMPARE(indexed.CountSql(cs, db()).isEmpty(), TestDbName() != QLatin1String("sqlite") && value.toUcs4().size() > 3);
             int n = -1, m = -1;
             const QStringList got = keys(indexed, cs, &n), want = keys(plain, cs, &m);
             QCOMPARE(got, want);
@@ -216,8 +229,15 @@ private slots:
             db().ExecuteSQL(QStringLiteral("delete from Jb_Goods where Goods_Id=12"));
             db().ExecuteSQL(QStringLiteral("update Jb_Goods set GoodsName='保险丝' where Goods_Id=8"));  // had none
             db().ExecuteSQL(QStringLiteral("update Jb_Goods set GoodsName=null where Goods_Id=10"));
+            // Several goods in one statement, each way.
+            db().ExecuteSQL(QStringLiteral("insert into Jb_Goods(Goods_Id,TypeId_Goods,GoodsName,GoodsNo,PyNo,Depart,Unit1) "
+                                           "select Goods_Id + 100, 0, GoodsName || 'Q', GoodsNo, PyNo, Depart, Unit1 from Jb_Goods where Goods_Id in (5, 7)"));
+            db().ExecuteSQL(QStringLiteral("delete from Jb_Goods where Goods_Id in (3, 4)"));
             tr.Commit();
         }
+        QCOMPARE(find(QStringLiteral("滤q")), QStringList{QStringLiteral("105:滤Q")});
+        QCOMPARE(keys(indexed, {cond(0, QStringLiteral("9q"))}), QStringList{QStringLiteral("107:火花塞😀9Q")});
+        QCOMPARE(find(QStringLiteral("off")), QStringList{});
         QCOMPARE(find(QStringLiteral("刹车")), QStringList{QStringLiteral("20:刹车片Z")});
         QCOMPARE(find(QStringLiteral("z")), QStringList{QStringLiteral("20:刹车片Z")});
         QCOMPARE(find(QStringLiteral("空气")), QStringList{});
@@ -237,6 +257,10 @@ private slots:
         QCOMPARE(find(QStringLiteral("轮胎")), QStringList{});
         QCOMPARE(find(QStringLiteral("刹车片")), QStringList{QStringLiteral("20:刹车片Z")});
         checkIndexIntact();
+        if (TestDbName() != QLatin1String("sqlite")) {  // emptied at once, the counts go too
+            db().ExecuteSQL(QStringLiteral("truncate table Jb_Goods"));
+            QCOMPARE(db().SelectValue(QStringLiteral("select count(*) from Jb_Goods_TextNum")).toInt(), 0);
+        }
     }
 };
 

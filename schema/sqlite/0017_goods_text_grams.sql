@@ -1,0 +1,2 @@
+-- The server's text indexes for "包含" on goods come with this step; the embedded
+-- database has its own since the step before.
