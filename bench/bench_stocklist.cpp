@@ -6,8 +6,10 @@
 //     first page and the row count, for the stock list and the goods list statements;
 //   - a search keystroke: "包含" and "开头是" on the goods name (and "包含" on the
 //     type's name), common and rare values, the statement and its count built by the
-//     search bar's own rules (on the embedded database "包含" goes through the goods
-//     text index); the count alone;
+//     search bar's own rules ("包含" goes through the goods text indexes: the full-text
+//     tables on the embedded database, the pieces index and counts on the server; a
+//     value of four characters or more is counted through the index and its "like");
+//     the count alone;
 //     the goods search window reads its list the same way (paged by Goods_Id);
 //   - the same first screen and keystroke over the view of schema step 2, which grouped
 //     every stock row of the shop first, and a whole-result read of it (as the search
@@ -248,6 +250,7 @@ void measure(TDBAction &db, const char *label)
     const QList<QPair<QString, QString>> keys{{QStringLiteral("包含"), QStringLiteral("滤")},
                                               {QStringLiteral("包含"), QStringLiteral("9")},
                                               {QStringLiteral("包含"), QStringLiteral("滤清器")},
+                                              {QStringLiteral("包含"), QStringLiteral("机油滤清")},
                                               {QStringLiteral("包含"), QStringLiteral("99999")},
                                               {QStringLiteral("开头是"), QStringLiteral("火花")},
                                               {QStringLiteral("开头是"), QStringLiteral("火花塞9999")}};

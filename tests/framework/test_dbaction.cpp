@@ -408,10 +408,22 @@ private slots:
         QCOMPARE(ShopSchema::StepFiles("sqlite"), ShopSchema::StepFiles("postgres"));
         // A step missing from the record (it arrived after higher ones) is applied again:
         // here the framework step's rows are gone with its record, as if never applied.
+        // The step taken is the latest below the last that writes something here (a step
+        // may hold only comments for one of the databases).
         const QList<int> all = ShopSchema::AppliedSteps(t->db());
         QCOMPARE(all.last(), ShopSchema::LatestVersion());
-        if (all.size() > 1) {
-            const int step = all[all.size() - 2];
+        const QStringList files = ShopSchema::StepFiles(t->db().Dialect().Name());
+        int step = -1;
+        for (int i = all.size() - 2; i >= 0 && step < 0; --i)
+            for (const QString &f : files)
+                if (f.startsWith(QString("%1_").arg(all[i], 4, 10, QChar('0')))) {
+                    QFile file(QString(":/schema/%1/%2").arg(t->db().Dialect().Name(), f));
+                    QVERIFY(file.open(QIODevice::ReadOnly));
+                    if (!ShopSchema::SplitStatements(QString::fromUtf8(file.readAll())).isEmpty())
+                        step = all[i];
+                }
+        QVERIFY(step > 0);
+        {
             t->db().ExecuteSQL(QString("delete from WJ_SYS_VERSION where VER=%1").arg(step));
             QVERIFY_THROWS_EXCEPTION(EWjDbError, ShopSchema::Upgrade(t->db(), false));  // its tables exist already
             QCOMPARE(ShopSchema::AppliedSteps(t->db()).size(), all.size() - 1);      // nothing half-applied recorded
