@@ -69,25 +69,47 @@ QList<uint> indexedValue(const TWjSearchCondition &c)
     return asciiLower(c.value).toUcs4();
 }
 
-// On the server the pieces index (wj_text_grams) finds the goods and the "like"
-// decides: a value of up to three characters is one piece, a longer one every
-// three-character piece of it.
-QString gramCondition(const QString &col, const TWjSearchCondition &c, const TDBAction &db)
+// The pieces of the value the server's pieces index (wj_text_grams) looks up: the value
+// itself up to three characters, else every distinct three-character piece of it.
+QStringList gramsOf(const TWjSearchCondition &c)
 {
     const QList<uint> v = indexedValue(c);
-    QStringList grams;
+    const auto piece = [&](qsizetype from, qsizetype n) { return QString::fromUcs4(reinterpret_cast<const char32_t *>(v.constData() + from), n); };
     if (v.size() <= 3)
-        grams << QString::fromUcs4(reinterpret_cast<const char32_t *>(v.constData()), v.size());
-    for (qsizetype i = 0; v.size() > 3 && i + 3 <= v.size(); ++i) {
-        const QString g = QString::fromUcs4(reinterpret_cast<const char32_t *>(v.constData() + i), 3);
-        if (!grams.contains(g))
-            grams << g;
-    }
-    for (QString &g : grams)
-        g = TDBAction::QuotedStr(g);
+        return {piece(0, v.size())};
+    QStringList grams;
+    for (qsizetype i = 0; i + 3 <= v.size(); ++i)
+        if (!grams.contains(piece(i, 3)))
+            grams << piece(i, 3);
+    return grams;
+}
+
+QString quotedList(QStringList values)
+{
+    for (QString &v : values)
+        v = TDBAction::QuotedStr(v);
+    return values.join(QLatin1Char(','));
+}
+
+// The goods the pieces index finds for the value, "like" deciding.
+QString gramCondition(const QString &col, const TWjSearchCondition &c, const TDBAction &db)
+{
     // The expression as the indexes IX_Jb_Goods_Grams_* hold it.
     return QStringLiteral("wj_text_grams(lower((%1) collate \"C\")) @> array[%2] and %3")
-        .arg(col, grams.join(QLatin1Char(',')), textCondition(col, c, db));
+        .arg(col, quotedList(gramsOf(c)), textCondition(col, c, db));
+}
+
+// How many goods at most hold the value in the text numbered `num`: the fewest that
+// hold one of its pieces (exact for a value of up to three characters).
+qint64 gramBound(int num, const QStringList &grams, const TDBAction &db)
+{
+    QSqlQuery q(db.Database());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("select count(*), coalesce(min(Wj_Num), 0) from Jb_Goods_TextNum where Wj_Col = %1 and Wj_Gram in (%2)")
+                    .arg(QString::number(num), quotedList(grams)))
+        || !q.next())
+        return 0;
+    return q.value(0).toLongLong() < grams.size() ? 0 : q.value(1).toLongLong();
 }
 } // namespace
 
@@ -194,7 +216,11 @@ QString TWjSearchDef::condition(const TWjSearchCondition &c, const TDBAction &db
         if (goodsRows() && col.compare(QLatin1String("TypeName"), Qt::CaseInsensitive) == 0)
             return QStringLiteral("TypeId_Goods in (select t.MeId from Jb_GoodsType t where %1)")
                 .arg(textCondition(QStringLiteral("t.TypeName"), c, db));
-        if (isServer(db) && goodsText(c) >= 0)
+        // On the server the pieces index finds the goods of a value few goods hold. A
+        // value many hold is found sooner by reading the goods in key order (a list's
+        // first screen is its first goods); the planner cannot tell the two apart, as
+        // it takes the pieces and the "like" for independent conditions.
+        if (const int t = isServer(db) ? goodsText(c) : -1; t >= 0 && gramBound(kGoodsText[t].num, gramsOf(c), db) <= GramIndexBound)
             return gramCondition(col, c, db);
         return textCondition(col, c, db);
     }
@@ -298,12 +324,14 @@ QString TWjSearchDef::CountSql(const QList<TWjSearchCondition> &cs, const TDBAct
     for (const TWjSearchCondition &c : cs) {
         if (textMatch(c, db, &table, &match))
             return QStringLiteral("select count(*) from %1 where %1 match %2").arg(table, TDBAction::QuotedStr(match));
-        // The server counts the goods holding a piece of up to three characters.
+        // The server counts the goods holding a value of up to three characters, and
+        // counts a longer value's goods through the pieces index.
         const int t = isServer(db) ? goodsText(c) : -1;
-        const QList<uint> v = indexedValue(c);
-        if (t >= 0 && v.size() <= 3)
+        if (t >= 0 && indexedValue(c).size() <= 3)
             return QStringLiteral("select coalesce(sum(Wj_Num), 0) from Jb_Goods_TextNum where Wj_Col = %1 and Wj_Gram = %2")
-                .arg(QString::number(kGoodsText[t].num), TDBAction::QuotedStr(QString::fromUcs4(reinterpret_cast<const char32_t *>(v.constData()), v.size())));
+                .arg(QString::number(kGoodsText[t].num), quotedList(gramsOf(c)));
+        if (t >= 0)
+            return QStringLiteral("select count(*) from Jb_Goods where ") + gramCondition(Fields[c.field].column, c, db);
     }
     return {};
 }

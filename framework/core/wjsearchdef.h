@@ -65,6 +65,10 @@ public:
     static QString OrderFile() { return QStringLiteral(".\\Sys\\SearchOrder.ini"); }
     static void SaveFieldOrder(const QString &item, const QStringList &columns);
 
+    // On the server, "包含" on a goods text goes through the pieces index when at most
+    // this many goods may hold the value; above it the goods are read in key order.
+    static inline qint64 GramIndexBound = 20000;
+
     static QStringList Operators(TWjSearchField::Kind kind);
     // The statement for the condition (raises EWjError for a number that is not one).
     QString BuildSql(const TWjSearchCondition &c, const TDBAction &db) const;

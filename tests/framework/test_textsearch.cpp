@@ -11,6 +11,7 @@
 #include "wjsearchdef.h"
 #include "wjtestsupport.h"
 
+#include <QScopedValueRollback>
 #include <QtTest>
 
 class TestTextSearch : public QObject
@@ -134,13 +135,18 @@ private slots:
     {
         QFETCH(int, field);
         QFETCH(QString, value);
-        for (const QString &order : {QString(), QStringLiteral("Goods_Id desc")}) {
+        const bool server = TestDbName() != QLatin1String("sqlite");
+        // On the server also as for a value many goods hold (every value here, with a
+        // bound below any count): read in key order, counted through the index.
+        for (const auto &[order, bound] : {std::pair{QString(), 20000}, std::pair{QStringLiteral("Goods_Id desc"), 20000},
+                                           std::pair{QString(), server ? -1 : 20000}}) {
+            const QScopedValueRollback<qint64> keep(TWjSearchDef::GramIndexBound, bound);
             const TWjSearchDef indexed = def(true, order), plain = def(false, order);
             const QList<TWjSearchCondition> cs{cond(field, value)};
-            // The indexes answer it: the full-text tables, or the server's pieces index.
-            QVERIFY(indexed.BuildSql(cs, db()).contains(TestDbName() == QLatin1String("sqlite") ? QLatin1String(" match ") : QLatin1String("wj_text_grams(")));
-            // Up to three characters, the count comes from the indexes alone.
-            QCOMPARE(indexed.CountSql(cs, db()).isEmpty(), TestDbName() != QLatin1String("sqlite") && value.toUcs4().size() > 3);
+            // The indexes answer it: the full-text tables, or the server's pieces index;
+            // and they count it.
+            QCOMPARE(indexed.BuildSql(cs, db()).contains(server ? QLatin1String("wj_text_grams(") : QLatin1String(" match ")), bound >= 0);
+            QVERIFY(!indexed.CountSql(cs, db()).isEmpty());
             int n = -1, m = -1;
             const QStringList got = keys(indexed, cs, &n), want = keys(plain, cs, &m);
             QCOMPARE(got, want);
