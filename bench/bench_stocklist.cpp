@@ -3,7 +3,8 @@
 // stock batch, every second goods a second one) on an embedded database file and, when
 // WJ_BENCH_PGPORT names a server, on PostgreSQL:
 //   - the first screen of the paged list as the list windows read it (TWjQuery): its
-//     first page and the row count, for the stock list and the goods list statements;
+//     first page and the row count (the list's own count: on the server the kept
+//     number of goods), for the stock list and the goods list statements;
 //   - a search keystroke: "包含" and "开头是" on the goods name (and "包含" on the
 //     type's name), common and rare values, the statement and its count built by the
 //     search bar's own rules ("包含" goes through the goods text indexes: the full-text
@@ -243,10 +244,13 @@ void measure(TDBAction &db, const char *label)
     auto condition = [&](const TWjSearchDef &def, const QString &op, const QString &value) {
         return def.BuildSql(nameCondition(def, op, value), db);
     };
-    const QString all = stock.BuildSql(TWjSearchCondition{}, db);
-    print(label, "stock list: first screen (page + count)", pagedScreen(db, floor, all, rounds));
-    print(label, "goods list (商品档案): first screen", pagedScreen(db, floor, goods.BuildSql(TWjSearchCondition{}, db), rounds));
-    print(label, "count of the whole list", count(db, floor, all, rounds));
+    // The whole lists as the list windows open them, with their own counts.
+    const QString all = stock.BuildSql(QList<TWjSearchCondition>{}, db), allCount = stock.CountSql({}, db);
+    print(label, "stock list: first screen (page + count)", pagedScreen(db, floor, all, rounds, allCount));
+    print(label, "goods list (商品档案): first screen",
+          pagedScreen(db, floor, goods.BuildSql(QList<TWjSearchCondition>{}, db), rounds, goods.CountSql({}, db)));
+    print(label, "count of the whole list", count(db, floor, all, rounds, allCount));
+    print(label, "count of the whole list, read from the goods", count(db, floor, all, rounds));
     const QList<QPair<QString, QString>> keys{{QStringLiteral("包含"), QStringLiteral("滤")},
                                               {QStringLiteral("包含"), QStringLiteral("9")},
                                               {QStringLiteral("包含"), QStringLiteral("滤清器")},

@@ -318,8 +318,12 @@ QString TWjSearchDef::CountSql(const QList<TWjSearchCondition> &cs, const TDBAct
     for (const TWjSearchCondition &c : cs)
         if (!condition(c, db).isEmpty())
             ++given;
-    if (given != 1 || !Where.trimmed().isEmpty() || Sql.contains(QLatin1String(" where "), Qt::CaseInsensitive))
+    if (given > 1 || !Where.trimmed().isEmpty() || Sql.contains(QLatin1String(" where "), Qt::CaseInsensitive))
         return {};
+    // The server keeps the number of goods: a whole list's count without reading them.
+    if (given == 0)
+        return isServer(db) && goodsRows() ? QStringLiteral("select coalesce(sum(Wj_Num), 0) from Jb_Goods_TextNum where Wj_Col = 0 and Wj_Gram = ''")
+                                           : QString();
     QString table, match;
     for (const TWjSearchCondition &c : cs) {
         if (textMatch(c, db, &table, &match))

@@ -9,7 +9,9 @@
 --                     holding all its three-character pieces (its "like" then decides);
 --   Jb_Goods_TextNum  how many goods hold each piece in each text (Wj_Col 1 GoodsName,
 --                     2 GoodsNo, 3 PyNo, 4 Depart): the count of a list searched by a
---                     value of up to three characters, without reading the goods.
+--                     value of up to three characters, without reading the goods; and
+--                     (Wj_Col 0, Wj_Gram '') how many goods there are, a whole list's
+--                     count.
 --                     Kept by the triggers below whatever writes the goods; a bulk
 --                     insert or delete adds its counts once, by statement.
 create function wj_text_grams(t text) returns text[] language plpgsql immutable strict parallel safe as $$
@@ -27,17 +29,21 @@ insert into Jb_Goods_TextNum(Wj_Col, Wj_Gram, Wj_Num)
 select c.Wj_Col, p.Wj_Gram, count(*) from Jb_Goods g
 cross join lateral (values (1, g.GoodsName), (2, g.GoodsNo), (3, g.PyNo), (4, g.Depart)) c(Wj_Col, T)
 cross join lateral unnest(wj_text_grams(lower((c.T) collate "C"))) p(Wj_Gram)
-group by c.Wj_Col, p.Wj_Gram;
+group by c.Wj_Col, p.Wj_Gram
+union all select 0, '', count(*) from Jb_Goods;
 
 -- Inserted or deleted goods, by statement (a bulk write adds its counts once). The
 -- counts are written in key order, so writers that meet on a piece wait for each
 -- other rather than deadlock.
 create function wj_goods_text_num() returns trigger language plpgsql as $$ begin
   insert into Jb_Goods_TextNum(Wj_Col, Wj_Gram, Wj_Num)
-  select c.Wj_Col, p.Wj_Gram, case when tg_op = 'INSERT' then count(*) else -count(*) end
-  from wj_rows g cross join lateral (values (1, g.GoodsName), (2, g.GoodsNo), (3, g.PyNo), (4, g.Depart)) c(Wj_Col, T)
-  cross join lateral unnest(wj_text_grams(lower((c.T) collate "C"))) p(Wj_Gram)
-  group by c.Wj_Col, p.Wj_Gram order by c.Wj_Col, p.Wj_Gram
+  select s.Wj_Col, s.Wj_Gram, case when tg_op = 'INSERT' then s.n else -s.n end from (
+    select c.Wj_Col, p.Wj_Gram, count(*) as n
+    from wj_rows g cross join lateral (values (1, g.GoodsName), (2, g.GoodsNo), (3, g.PyNo), (4, g.Depart)) c(Wj_Col, T)
+    cross join lateral unnest(wj_text_grams(lower((c.T) collate "C"))) p(Wj_Gram)
+    group by c.Wj_Col, p.Wj_Gram
+    union all select 0, '', count(*) from wj_rows) s
+  order by s.Wj_Col, s.Wj_Gram
   on conflict (Wj_Col, Wj_Gram) do update set Wj_Num = Jb_Goods_TextNum.Wj_Num + excluded.Wj_Num; return null; end $$;
 create trigger TR_Jb_Goods_TextNum_Ins after insert on Jb_Goods referencing new table as wj_rows
   for each statement execute function wj_goods_text_num();

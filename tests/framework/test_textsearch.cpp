@@ -80,9 +80,14 @@ class TestTextSearch : public QObject
         const QString fresh = QStringLiteral(
             "select c.Wj_Col, p.Wj_Gram, count(*) as Wj_Num from Jb_Goods g "
             "cross join lateral (values (1, g.GoodsName), (2, g.GoodsNo), (3, g.PyNo), (4, g.Depart)) c(Wj_Col, T) "
-            "cross join lateral unnest(wj_text_grams(lower((c.T) collate \"C\"))) p(Wj_Gram) group by c.Wj_Col, p.Wj_Gram");
+            "cross join lateral unnest(wj_text_grams(lower((c.T) collate \"C\"))) p(Wj_Gram) group by c.Wj_Col, p.Wj_Gram "
+            "union all select 0, '', count(*) from Jb_Goods having count(*) > 0");
         const QString kept = QStringLiteral("select Wj_Col, Wj_Gram, Wj_Num from Jb_Goods_TextNum where Wj_Num <> 0");
-        QCOMPARE(db().SelectValue(QStringLiteral("select count(*) from ((%1 except %2) union all (%2 except %1)) d").arg(fresh, kept)).toInt(), 0);
+        QCOMPARE(db().SelectValue(QStringLiteral("select count(*) from ((select * from (%1) f except select * from (%2) k) "
+                                                 "union all (select * from (%2) k except select * from (%1) f)) d")
+                                      .arg(fresh, kept))
+                     .toInt(),
+                 0);
         QVERIFY(db().SelectValue(QStringLiteral("select count(*) from Jb_Goods_TextNum")).toInt() > 0);
     }
 
@@ -244,6 +249,11 @@ private slots:
         QCOMPARE(find(QStringLiteral("滤q")), QStringList{QStringLiteral("105:滤Q")});
         QCOMPARE(keys(indexed, {cond(0, QStringLiteral("9q"))}), QStringList{QStringLiteral("107:火花塞😀9Q")});
         QCOMPARE(find(QStringLiteral("off")), QStringList{});
+        // The whole list and its count (the server's kept number of goods).
+        int n = -1, m = -1;
+        QCOMPARE(keys(indexed, {}, &n), keys(def(false), {}, &m));
+        QCOMPARE(n, m);
+        QCOMPARE(indexed.CountSql({}, db()).isEmpty(), TestDbName() == QLatin1String("sqlite"));
         QCOMPARE(find(QStringLiteral("刹车")), QStringList{QStringLiteral("20:刹车片Z")});
         QCOMPARE(find(QStringLiteral("z")), QStringList{QStringLiteral("20:刹车片Z")});
         QCOMPARE(find(QStringLiteral("空气")), QStringList{});
