@@ -58,6 +58,7 @@ QString asciiLower(const QString &v)
             c = QChar(c.unicode() + 32);
     return r;
 }
+
 bool isServer(const TDBAction &db)
 {
     return db.Dialect().Name() == QLatin1String("postgres");
