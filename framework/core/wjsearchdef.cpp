@@ -100,6 +100,13 @@ QString gramCondition(const QString &col, const TWjSearchCondition &c, const TDB
         .arg(col, quotedList(gramsOf(c)), textCondition(col, c, db));
 }
 
+// The kept number of goods holding `gram` in the text numbered `num` (0 with '': all goods).
+QString keptCountSql(int num, const QString &gram)
+{
+    return QStringLiteral("select coalesce(sum(Wj_Num), 0) from Jb_Goods_TextNum where Wj_Col = %1 and Wj_Gram = %2")
+        .arg(QString::number(num), TDBAction::QuotedStr(gram));
+}
+
 // How many goods at most hold the value in the text numbered `num`: the fewest that
 // hold one of its pieces (exact for a value of up to three characters).
 qint64 gramBound(int num, const QStringList &grams, const TDBAction &db)
@@ -323,8 +330,7 @@ QString TWjSearchDef::CountSql(const QList<TWjSearchCondition> &cs, const TDBAct
         return {};
     // The server keeps the number of goods: a whole list's count without reading them.
     if (given == 0)
-        return isServer(db) && goodsRows() ? QStringLiteral("select coalesce(sum(Wj_Num), 0) from Jb_Goods_TextNum where Wj_Col = 0 and Wj_Gram = ''")
-                                           : QString();
+        return isServer(db) && goodsRows() ? keptCountSql(0, QString()) : QString();
     QString table, match;
     for (const TWjSearchCondition &c : cs) {
         if (textMatch(c, db, &table, &match))
@@ -333,8 +339,7 @@ QString TWjSearchDef::CountSql(const QList<TWjSearchCondition> &cs, const TDBAct
         // counts a longer value's goods through the pieces index.
         const int t = isServer(db) ? goodsText(c) : -1;
         if (t >= 0 && indexedValue(c).size() <= 3)
-            return QStringLiteral("select coalesce(sum(Wj_Num), 0) from Jb_Goods_TextNum where Wj_Col = %1 and Wj_Gram = %2")
-                .arg(QString::number(kGoodsText[t].num), quotedList(gramsOf(c)));
+            return keptCountSql(kGoodsText[t].num, gramsOf(c).constFirst());
         if (t >= 0)
             return QStringLiteral("select count(*) from Jb_Goods where ") + gramCondition(Fields[c.field].column, c, db);
     }

@@ -1,2 +1,2 @@
--- The embedded database indexes the goods texts for "包含" in this step; the server
--- answers those searches by reading the name index in parallel and needs nothing here.
+-- The embedded database indexes the goods texts for "包含" in this step; the server's
+-- indexes for them come with step 17.

@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
-#include <QProcess>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -62,7 +61,6 @@ private:
         CurDBAction->ExecuteSQL("delete from T_Doc where Doc_Id=" + List()->FieldByName("Doc_Id").AsString());
     }
 };
-
 } // namespace
 
 class TestListWindow : public QObject

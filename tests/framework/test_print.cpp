@@ -18,7 +18,6 @@
 #include <QListWidget>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QStringEncoder>
 #include <QTableWidget>
@@ -26,7 +25,6 @@
 #include <QtTest>
 
 namespace {
-
 
 QStringList pdfPages(const QString &pdf)
 {

@@ -12,11 +12,7 @@
 
 #include <QAction>
 #include <QPrintPreviewDialog>
-#include <QProcess>
 #include <QSpinBox>
-
-namespace {
-} // namespace
 
 class TestReimbursement : public TradeWindowTest
 {
