@@ -25,10 +25,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-// Runs a change of the session; its refusal is said and false returned.
-} // namespace
-
 // ---- one operator ----
 
 TfrmCzyEdit::TfrmCzyEdit(bool adding, QWidget *parent) : QDialog(parent), m_adding(adding)

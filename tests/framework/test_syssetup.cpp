@@ -1,5 +1,6 @@
-// The setup services and their windows: option lists, parameters, number codes and
-// common phrases.
+// The setup services and their windows: option lists, parameters, number codes,
+// common phrases, and the operator editor's password check.
+#include "frmczygl.h"
 #include "frmsyssetup.h"
 #include "wjdbaction.h"
 #include "wjerror.h"
@@ -9,6 +10,7 @@
 #include "wjtestsupport.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
@@ -44,6 +46,31 @@ private slots:
     {
         p.reset();
         t.reset();
+    }
+
+    // A new operator's password, typed twice: empty or different is refused with its
+    // message, the input to mend focused (the confirmation emptied); equal is taken.
+    void newOperatorPasswordIsTypedTwice()
+    {
+        struct Case { const char *first, *second, *message; bool taken; };
+        const Case cases[] = {{"", "", "密码不能为空！", false},
+                              {"abc", "abd", "两次输入的密码不一致，请重新输入！", false},
+                              {"abc", "abc", nullptr, true}};
+        for (const Case &c : cases) {
+            TfrmCzyEdit e(true);
+            e.show();
+            QTest::keyClicks(e.edName, QStringLiteral("tester"));
+            QTest::keyClicks(e.edPassword1, QString::fromUtf8(c.first));
+            QTest::keyClicks(e.edPassword2, QString::fromUtf8(c.second));
+            p->Clear();
+            e.btnOk->click();
+            QCOMPARE(e.result() == QDialog::Accepted, c.taken);
+            QCOMPARE(e.isVisible(), !c.taken);
+            QCOMPARE(p->Last(), c.message ? QString::fromUtf8(c.message) : QString());
+            if (!c.taken)
+                QCOMPARE(e.focusWidget(), *c.first ? e.edPassword2 : e.edPassword1);
+            QCOMPARE(e.edPassword2->text(), QString::fromUtf8(*c.first && !c.taken ? "" : c.second));
+        }
     }
 
     void optionListsLeaveTheSettingsAlone()
